@@ -70,8 +70,8 @@ constexpr KeyDef kKeys[] = {
     {"NameKey", kName},
     {"DateKey", kDate},
     {"ByAgeKey", kByAge},
-    {"MonthKey", kMonth},
-    {"BirthdayMonthKey", kBirthdayMonth},
+    {"MonthKey", kMonth, bir::DOB},
+    {"BirthdayMonthKey", kBirthdayMonth, bir::DOB},
 };
 
 // The file's owner password: five letters, built into the program.

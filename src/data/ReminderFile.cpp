@@ -27,8 +27,9 @@ constexpr KeyComponent kDescription[] = {{rem::DESCRIPTION}};
 constexpr KeyComponent kMonth[] = {{rem::MONTHTAG2}, {rem::DATE}};
 constexpr KeyComponent kDate[] = {{rem::DATE}};
 
-constexpr KeyDef kKeys[] = {
-    {"DescriptionKey", kDescription}, {"MonthKey", kMonth}, {"DateKey", kDate}};
+constexpr KeyDef kKeys[] = {{"DescriptionKey", kDescription},
+                            {"MonthKey", kMonth, rem::DATE},
+                            {"DateKey", kDate, rem::DATE}};
 
 }  // namespace
 

@@ -45,6 +45,7 @@ bool FileAccessManager::open() {
 FileAccessManager::Attempt FileAccessManager::attemptOpen(std::chrono::milliseconds wait) {
     db_.close();
     readOnly_ = false;
+    recoverInterruptedCommit(path(), static_cast<int>(wait.count()));
     if (auto why = checkStoreHeader(path())) {
         fail(ErrorCode::FileAccessError, *why);
         return Attempt::Failed;
@@ -55,7 +56,8 @@ FileAccessManager::Attempt FileAccessManager::attemptOpen(std::chrono::milliseco
     }
     db_.setBusyTimeout(static_cast<int>(wait.count()));
     std::string problem;
-    const int rc = verifyStore(db_, def_, problem);
+    StoreState state;
+    const int rc = verifyStore(db_, def_, problem, &state);
     if (rc == SQLITE_BUSY || (rc == SQLITE_OK && problem.empty() && db_.isReadOnly())) {
         db_.close();
         return Attempt::Denied;
@@ -74,7 +76,25 @@ FileAccessManager::Attempt FileAccessManager::attemptOpen(std::chrono::milliseco
     }
     db_.exec("ROLLBACK");
     db_.setBusyTimeout(static_cast<int>(recovery_.count()));
-    return Attempt::Opened;
+    return bringKeysUpToDate(state) ? Attempt::Opened : Attempt::Failed;
+}
+
+bool FileAccessManager::bringKeysUpToDate(const StoreState& state) {
+    if (state.needsKeyRebuild()) {
+        if (auto why = rebuildKeys(db_, def_, path(), state)) {
+            // Keys of other collation rules still work, in a slightly other order; keys
+            // of the first layout do not.
+            if (state.layoutVersion < 2) {
+                fail(ErrorCode::FileAccessError, *why);
+                db_.close();
+                return false;
+            }
+        }
+    }
+    // Rows written by other SQLite tools get their sort keys; if that fails they stay
+    // first in name order until the next open.
+    fillMissingSortKeys(db_, def_);
+    return true;
 }
 
 bool FileAccessManager::openReadOnly() {
@@ -84,7 +104,13 @@ bool FileAccessManager::openReadOnly() {
     }
     db_.setBusyTimeout(static_cast<int>(recovery_.count()));
     std::string problem;
-    const int rc = verifyStore(db_, def_, problem);
+    StoreState state;
+    const int rc = verifyStore(db_, def_, problem, &state);
+    if (rc == SQLITE_OK && problem.empty() && state.layoutVersion < 2) {
+        problem =
+            "the file was written by an older version of the program and cannot be "
+            "brought up to date while it is read-only";
+    }
     if (rc != SQLITE_OK || !problem.empty()) {
         fail(ErrorCode::FileAccessError, problem.empty() ? db_.errorMessage() : problem);
         db_.close();
@@ -166,11 +192,18 @@ bool FileAccessManager::insert() {
         names += quoteIdentifier(f.name) + ", ";
         marks += "?, ";
     }
+    names += quoteIdentifier(def_.memoName);
+    marks += "?";
+    for (int field : sortedFields(def_)) {
+        names += ", " + sortColumn(def_.fields[field]);
+        marks += ", ?";
+    }
     SqliteStatement stmt;
     int rc = stmt.prepare(db_, "INSERT INTO " + quoteIdentifier(def_.label) + " (" + names +
-                                   quoteIdentifier(def_.memoName) + ") VALUES (" + marks + "?)");
+                                   ") VALUES (" + marks + ")");
     if (rc == SQLITE_OK) {
         bindRow(def_, stmt, buffer_.values(), 1);
+        bindSortKeys(def_, stmt, buffer_.values(), static_cast<int>(def_.fields.size()) + 2);
         rc = stmt.step();
     }
     if (rc != SQLITE_DONE) return finish(ErrorCode::RecordInsertError, rc);
@@ -230,10 +263,25 @@ bool FileAccessManager::update() {
         rc = stmt.step();
     }
     stmt = {};
+    if (rc == SQLITE_DONE) rc = writeSortKeys();
     if (rc != SQLITE_DONE) return finish(ErrorCode::RecordUpdateError, rc);
     if (!batch_ && !finish(ErrorCode::RecordUpdateError, db_.exec("COMMIT"))) return false;
     buffer_.markStored(buffer_.position());
     return true;
+}
+
+// The sort keys of the record just updated, written after the fields: a changed text has
+// just had its sort key cleared by the file's trigger.
+int FileAccessManager::writeSortKeys() {
+    if (sortedFields(def_).empty()) return SQLITE_DONE;
+    SqliteStatement stmt;
+    int rc = stmt.prepare(db_, setSortKeysSql(def_));
+    if (rc == SQLITE_OK) {
+        const int next = bindSortKeys(def_, stmt, buffer_.values(), 1);
+        stmt.bind(next, buffer_.position());
+        rc = stmt.step();
+    }
+    return rc;
 }
 
 bool FileAccessManager::remove() {

@@ -13,6 +13,7 @@
 #include "platform/RecordBuffer.h"
 #include "platform/RecordLayout.h"
 #include "platform/Sqlite.h"
+#include "platform/StoreFile.h"
 
 namespace ntx {
 
@@ -70,6 +71,8 @@ class FileAccessManager {
     enum class Attempt { Opened, Denied, Failed };
     Attempt attemptOpen(std::chrono::milliseconds wait);
     bool openReadOnly();
+    bool bringKeysUpToDate(const StoreState& state);
+    int writeSortKeys();
     void fail(ErrorCode code, const std::string& why);
     bool validate();
     bool writable(ErrorCode code);

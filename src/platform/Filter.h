@@ -32,6 +32,7 @@ struct SqlParam {
 struct SqlCondition {
     std::string sql;
     std::vector<SqlParam> params;
+    bool selectsMonth = false;  // every record it selects meets "MONTH(field) = value"
 };
 
 class Filter {

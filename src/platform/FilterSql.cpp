@@ -3,6 +3,7 @@
 // comparisons go through ntx_num(), and conditions over texts through ntx_truth().
 #include "platform/Filter.h"
 #include "platform/Sqlite.h"
+#include "platform/StoreFile.h"
 
 namespace ntx {
 
@@ -16,6 +17,7 @@ class FilterSqlWriter {
 
     SqlCondition run() {
         out_.sql = condition(f_.root_);
+        out_.selectsMonth = selectsMonth(f_.root_);
         return std::move(out_);
     }
 
@@ -40,13 +42,30 @@ class FilterSqlWriter {
                 return "rtrim(" + quoteIdentifier(f_.def_->memoName) + ", ' ')";
             case Kind::Binding:
                 return param({n.ref, {}});
-            case Kind::Month:
-                return "ntx_month(" + number(n.a) + ")";
+            case Kind::Month: {
+                // monthSql() writes the operand three times: its parameters go three times.
+                const std::string operand = number(n.a);
+                number(n.a);
+                number(n.a);
+                return monthSql(operand);
+            }
             case Kind::Clip:
                 return node(n.a).isText ? "rtrim(" + value(n.a) + ", ' ')" : value(n.a);
             default:
                 return "(" + condition(i) + ")";
         }
+    }
+
+    // A term "MONTH(field) = value" that every selected record must meet: the month
+    // indexes serve it.
+    bool selectsMonth(int i) const {
+        const Node& n = node(i);
+        if (n.kind == Kind::And) return selectsMonth(n.a) || selectsMonth(n.b);
+        if (n.kind != Kind::Compare || n.op != Op::Eq) return false;
+        const auto monthOfField = [this](int side) {
+            return node(side).kind == Kind::Month && node(node(side).a).kind == Kind::Field;
+        };
+        return monthOfField(n.a) || monthOfField(n.b);
     }
 
     std::string number(int i) { return node(i).isText ? "ntx_num(" + value(i) + ")" : value(i); }

@@ -1,5 +1,6 @@
 #include "platform/KeyQuery.h"
 
+#include "platform/SortKey.h"
 #include "platform/StoreFile.h"
 
 namespace ntx {
@@ -15,12 +16,10 @@ std::string KeyQuery::presentTerm(bool tableScan) const {
     return key_ != nullptr ? keyPresentTerm(def_, *key_, tableScan) : std::string();
 }
 
-// The column as the key's index orders it: text compared without regard to case.
+// The column as the key's index orders it: a text component by its stored sort key.
 std::string KeyQuery::column(int component) const {
     const FieldDef& f = def_.fields[key_->components[component].field];
-    std::string col = quoteIdentifier(f.name);
-    if (f.isText()) col += " COLLATE " + std::string(kNoCaseCollation);
-    return col;
+    return f.isText() ? sortColumn(f) : quoteIdentifier(f.name);
 }
 
 std::string KeyQuery::orderBy(bool backward) const {
@@ -79,7 +78,7 @@ void KeyQuery::bindValue(SqliteStatement& stmt, int index, int component,
     const int field = key_->components[component].field;
     const FieldDef& f = def_.fields[field];
     if (f.isText()) {
-        stmt.bind(index, std::string_view(values.fields[field].text));
+        stmt.bindBlob(index, sortKey(values.fields[field].text));
     } else {
         stmt.bind(index, values.fields[field].number);
     }

@@ -39,6 +39,9 @@ struct KeyComponent {
 struct KeyDef {
     std::string_view name;  // without the file prefix: "NameKey"
     std::span<const KeyComponent> components;
+    // The date field whose month the views in this key's order select on ("MONTH(BIR:DOB) =
+    // n"); the store gives such views an index led by that month. -1: none.
+    int monthField = -1;
 };
 
 // A refusal of the record validation: the error manager's "Range Error" fields.

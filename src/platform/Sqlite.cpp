@@ -142,6 +142,12 @@ void SqliteStatement::bind(int index, std::string_view value) {
                       static_cast<int>(value.size()), SQLITE_TRANSIENT);
 }
 
+void SqliteStatement::bindBlob(int index, std::string_view bytes) {
+    // A null data pointer would bind NULL; an empty key is an empty blob.
+    sqlite3_bind_blob(stmt_, index, bytes.empty() ? "" : bytes.data(),
+                      static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
 int SqliteStatement::step() {
     return sqlite3_step(stmt_);
 }

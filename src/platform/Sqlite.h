@@ -1,6 +1,6 @@
 #pragma once
-// A thin RAII layer over SQLite's C API, with the collation and functions that the record
-// store's keys and filters use.
+// A thin RAII layer over SQLite's C API, with the functions that the record store's filters
+// use in their queries (never in a file's schema).
 
 #include <sqlite3.h>
 
@@ -10,7 +10,8 @@
 
 namespace ntx {
 
-// Name of the collation that orders key text without regard to case (every letter).
+// The collation that files of the first layout used for their keys; registered so that
+// their old indexes can be dropped when their keys are rebuilt.
 inline constexpr std::string_view kNoCaseCollation = "NTXNOCASE";
 
 class SqliteStatement;
@@ -59,6 +60,7 @@ class SqliteStatement {
     void bind(int index, std::int64_t value);
     void bind(int index, double value);
     void bind(int index, std::string_view value);
+    void bindBlob(int index, std::string_view bytes);
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/SortKey.h"
+
 namespace ntx {
 namespace {
 
@@ -20,28 +22,79 @@ std::string columnType(const FieldDef& f) {
 
 std::string keyColumn(const FileDef& def, const KeyComponent& c) {
     const FieldDef& f = def.fields[c.field];
-    std::string col = quoteIdentifier(f.name);
-    if (f.isText()) col += " COLLATE " + std::string(kNoCaseCollation);
-    if (c.descending) col += " DESC";
-    return col;
+    return (f.isText() ? sortColumn(f) : quoteIdentifier(f.name)) + (c.descending ? " DESC" : "");
 }
 
-std::string schemaSql(const FileDef& def) {
-    const std::string table = quoteIdentifier(def.label);
-    std::string sql = "CREATE TABLE " + table + " (";
+std::string tableSql(const FileDef& def) {
+    std::string sql = "CREATE TABLE " + quoteIdentifier(def.label) + " (";
     for (const FieldDef& f : def.fields)
         sql += quoteIdentifier(f.name) + " " + columnType(f) + ", ";
-    sql += quoteIdentifier(def.memoName) + " TEXT NOT NULL DEFAULT '');\n";
-    for (const KeyDef& k : def.keys) {
-        sql += "CREATE INDEX " + quoteIdentifier(k.name) + " ON " + table + " (";
-        for (std::size_t i = 0; i < k.components.size(); ++i) {
-            sql += (i ? ", " : "") + keyColumn(def, k.components[i]);
-        }
-        sql += ") WHERE " + keyPresentTerm(def, k) + ";\n";
+    sql += quoteIdentifier(def.memoName) + " TEXT NOT NULL DEFAULT ''";
+    for (int field : sortedFields(def)) sql += ", " + sortColumn(def.fields[field]) + " BLOB";
+    return sql + ");\n";
+}
+
+std::string indexSql(const FileDef& def, const KeyDef& k, bool byMonth) {
+    std::string sql = "CREATE INDEX " +
+                      quoteIdentifier(std::string(k.name) + (byMonth ? "ByMonth" : "")) + " ON " +
+                      quoteIdentifier(def.label) + " (";
+    if (byMonth) sql += monthSql(quoteIdentifier(def.fields[k.monthField].name)) + ", ";
+    for (std::size_t i = 0; i < k.components.size(); ++i) {
+        sql += (i ? ", " : "") + keyColumn(def, k.components[i]);
     }
+    return sql + ") WHERE " + keyPresentTerm(def, k) + ";\n";
+}
+
+// The rows whose sort keys are missing, as the pending index's WHERE and its queries say it.
+std::string missingSortKeyTerm(const FileDef& def) {
+    std::string term = "(";
+    for (int field : sortedFields(def))
+        term += (term.size() > 1 ? " OR " : "") + sortColumn(def.fields[field]) + " IS NULL";
+    return term + ")";
+}
+
+// A text changed by anyone but the store itself loses its sort key, to be made again.
+std::string staleSortKeyTrigger(const FileDef& def, const FieldDef& f) {
+    const std::string table = quoteIdentifier(def.label);
+    const std::string col = quoteIdentifier(f.name);
+    return "CREATE TRIGGER " + quoteIdentifier(std::string(f.name) + "_SORT_STALE") +
+           " AFTER UPDATE OF " + col + " ON " + table + " WHEN NEW." + col + " IS NOT OLD." + col +
+           " BEGIN UPDATE " + table + " SET " + sortColumn(f) +
+           " = NULL WHERE rowid = NEW.rowid; END;\n";
+}
+
+}  // namespace
+
+std::string keysSchemaSql(const FileDef& def) {
+    std::string sql;
+    for (const KeyDef& k : def.keys) {
+        sql += indexSql(def, k, false);
+        if (k.monthField >= 0) sql += indexSql(def, k, true);
+    }
+    const std::vector<int> sorted = sortedFields(def);
+    if (!sorted.empty()) {
+        sql += "CREATE INDEX \"SortKeysMissing\" ON " + quoteIdentifier(def.label) + " (" +
+               sortColumn(def.fields[sorted.front()]) + ") WHERE " + missingSortKeyTerm(def) +
+               ";\n";
+    }
+    for (int field : sorted) sql += staleSortKeyTrigger(def, def.fields[field]);
+    return sql;
+}
+
+std::string missingSortKeysQuery(const FileDef& def) {
+    std::string cols;
+    for (int field : sortedFields(def)) cols += ", " + quoteIdentifier(def.fields[field].name);
+    return "SELECT rowid" + cols + " FROM " + quoteIdentifier(def.label) + " WHERE " +
+           missingSortKeyTerm(def) + " LIMIT 500";
+}
+
+namespace {
+
+std::string schemaSql(const FileDef& def) {
+    std::string sql = tableSql(def) + keysSchemaSql(def);
     sql +=
         "CREATE TABLE NatalixFile (label TEXT NOT NULL, layoutVersion INTEGER NOT NULL, "
-        "ownerCheck TEXT NOT NULL);\n";
+        "ownerCheck TEXT NOT NULL, sortKeyVersion TEXT NOT NULL DEFAULT '');\n";
     sql += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";\n";
     return sql;
 }
@@ -102,7 +155,7 @@ std::optional<std::string> createStoreFile(const std::filesystem::path& path, co
         }
         const std::string sql = "BEGIN;\n" + schemaSql(def) + "INSERT INTO NatalixFile VALUES ('" +
                                 std::string(def.label) + "', " + std::to_string(kLayoutVersion) +
-                                ", '" + ownerCheck(def) +
+                                ", '" + ownerCheck(def) + "', '" + sortKeyVersion() +
                                 "');\nPRAGMA user_version = " + std::to_string(kLayoutVersion) +
                                 ";\nCOMMIT;";
         if (db.exec(sql) != SQLITE_OK) {
@@ -136,14 +189,19 @@ std::optional<std::string> checkStoreHeader(const std::filesystem::path& path) {
     const bool pageCountValid = bigEndian(&h[24], 4) == bigEndian(&h[92], 4);
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && pageCountValid && size < pages * pageSize) {
+    if (!ec && pageCountValid && size < pages * pageSize && !hasJournal(path)) {
         return std::string(
             "the file is shorter than its contents; it is damaged or an incomplete copy");
     }
     return std::nullopt;
 }
 
-int verifyStore(const SqliteDatabase& db, const FileDef& def, std::string& problem) {
+bool StoreState::needsKeyRebuild() const {
+    return layoutVersion < kLayoutVersion || sortKeyVersion != ntx::sortKeyVersion();
+}
+
+int verifyStore(const SqliteDatabase& db, const FileDef& def, std::string& problem,
+                StoreState* state) {
     SqliteStatement stmt;
     int rc = stmt.prepare(db, "SELECT label, layoutVersion, ownerCheck FROM NatalixFile");
     if (rc != SQLITE_OK) {
@@ -155,15 +213,27 @@ int verifyStore(const SqliteDatabase& db, const FileDef& def, std::string& probl
         if (rc == SQLITE_DONE) problem = "not a Natalix record file";
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
+    const auto layout = static_cast<int>(stmt.columnInt(1));
     if (stmt.columnText(0) != def.label) {
         problem = "the file holds " + std::string(stmt.columnText(0)) + " records, not " +
                   std::string(def.label);
-    } else if (stmt.columnInt(1) > kLayoutVersion) {
+    } else if (layout > kLayoutVersion) {
         problem = "the file was written by a newer version of the program";
     } else if (stmt.columnText(2) != ownerCheck(def)) {
         problem = "the owner password does not match";
     }
-    return SQLITE_OK;
+    if (state == nullptr || !problem.empty()) return SQLITE_OK;
+    state->layoutVersion = layout;
+    state->sortKeyVersion.clear();
+    if (layout < 2) return SQLITE_OK;  // written before sort keys were stored
+    stmt = {};
+    rc = stmt.prepare(db, "SELECT sortKeyVersion FROM NatalixFile");
+    if (rc == SQLITE_OK && (rc = stmt.step()) == SQLITE_ROW) {
+        state->sortKeyVersion = stmt.columnText(0);
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) problem = db.errorMessage();
+    return rc;
 }
 
 std::string selectColumns(const FileDef& def) {

@@ -42,10 +42,12 @@ std::string View::whereClause(const KeyPosition* from, bool backward,
                               std::vector<int>& positionParams, bool forCount,
                               bool inclusive) const {
     std::vector<std::string> terms;
-    // A count needs no order. Without a filter it counts the key's index alone; with one,
-    // every record must be read anyway, and reading the table in its own order is far
-    // faster than visiting it through the index.
-    const bool tableScan = forCount && filter_ && options_.rangeComponents == 0;
+    // A count needs no order. Without a filter it counts the key's index alone; with one
+    // that selects a month, the key's month index; with any other, every record must be
+    // read anyway, and reading the table in its own order is far faster than visiting it
+    // through the index.
+    const bool tableScan =
+        forCount && filter_ && !filterSql_.selectsMonth && options_.rangeComponents == 0;
     if (key_.hasKey()) terms.push_back(key_.presentTerm(tableScan));
     if (filter_) terms.push_back("(" + filterSql_.sql + ")");
     if (options_.rangeComponents > 0) terms.push_back(key_.equalTerm(options_.rangeComponents));

@@ -68,12 +68,18 @@ TEST(RecordStore, OnDiskSchemaNamesTablesColumnsAndIndexesAfterTheLayout) {
         std::vector<std::string> columns;
         for (const FieldDef& f : c.def->fields) columns.emplace_back(f.name);
         columns.emplace_back(c.def->memoName);
+        for (int field : sortedFields(*c.def))
+            columns.emplace_back(std::string(c.def->fields[field].name) + "_SORT");
         EXPECT_THAT(
             queryTexts(s.folder / c.file, "SELECT name FROM pragma_table_info('" +
                                               std::string(c.def->label) + "') ORDER BY cid"),
             ElementsAreArray(columns));
         std::vector<std::string> keys;
-        for (const KeyDef& k : c.def->keys) keys.emplace_back(k.name);
+        for (const KeyDef& k : c.def->keys) {
+            keys.emplace_back(k.name);
+            if (k.monthField >= 0) keys.emplace_back(std::string(k.name) + "ByMonth");
+        }
+        keys.emplace_back("SortKeysMissing");
         EXPECT_THAT(
             queryTexts(s.folder / c.file,
                        "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '" +

@@ -32,8 +32,9 @@ class BirthdayViews : public ::testing::Test {
     StoreFixture s;
 };
 
-// Each key's order and which people it holds: text without regard to case (accents too),
-// the age descending inside a month, and records with all key fields empty left out.
+// Each key's order and which people it holds: text without regard to case (accented
+// letters beside their base letters), the age descending inside a month, and records with
+// all key fields empty left out.
 TEST_F(BirthdayViews, EachKeysOrderAndMembership) {
     struct Case {
         int key;
@@ -41,8 +42,8 @@ TEST_F(BirthdayViews, EachKeysOrderAndMembership) {
     };
     const Case cases[] = {
         {birkey::NameKey,
-         {"Baby/New", "Nobody/Nodate", "smith/Ann", "Smith/bob", "Zed/Adam", "élodie/X",
-          "Élodie/Y"}},
+         {"Baby/New", "élodie/X", "Élodie/Y", "Nobody/Nodate", "smith/Ann", "Smith/bob",
+          "Zed/Adam"}},
         {birkey::DateKey,
          {"Zed/Adam", "Smith/bob", "smith/Ann", "Élodie/Y", "élodie/X", "/", "Baby/New"}},
         {birkey::ByAgeKey, {"/", "élodie/X", "Élodie/Y", "smith/Ann", "Smith/bob", "Zed/Adam"}},
@@ -67,14 +68,14 @@ TEST_F(BirthdayViews, ReadingStartsFromTheValuesInTheBuffer) {
     s.people().buffer().clear();
     s.people().buffer().setText(bir::LASTNAME, "SMITH");
     v.setStartFromBuffer();
-    EXPECT_THAT(readAll(v, s.people()),
-                ElementsAreArray({"smith/Ann", "Smith/bob", "Zed/Adam", "élodie/X", "Élodie/Y"}));
+    EXPECT_THAT(readAll(v, s.people()), ElementsAreArray({"smith/Ann", "Smith/bob", "Zed/Adam"}));
     s.people().buffer().clear();
     s.people().buffer().setText(bir::LASTNAME, "smith");
     s.people().buffer().setText(bir::FIRSTNAME, "ANN");
     v.setStartFromBuffer();
-    EXPECT_THAT(readAll(v, s.people(), true),
-                ElementsAreArray({"smith/Ann", "Nobody/Nodate", "Baby/New"}));
+    EXPECT_THAT(
+        readAll(v, s.people(), true),
+        ElementsAreArray({"smith/Ann", "Nobody/Nodate", "Élodie/Y", "élodie/X", "Baby/New"}));
 }
 
 TEST_F(BirthdayViews, ARangeHoldsTheLeadingKeyValuesOfTheBuffer) {
@@ -91,11 +92,11 @@ TEST_F(BirthdayViews, ARangeHoldsTheLeadingKeyValuesOfTheBuffer) {
 TEST_F(BirthdayViews, DirectionsMayChangeWhileReading) {
     View v(s.people(), {birkey::NameKey});
     ASSERT_TRUE(v.next() && v.next() && v.next());
-    EXPECT_EQ(test::label(s.people().buffer()), "smith/Ann");
+    EXPECT_EQ(test::label(s.people().buffer()), "Élodie/Y");
     ASSERT_TRUE(v.previous());
-    EXPECT_EQ(test::label(s.people().buffer()), "Nobody/Nodate");
+    EXPECT_EQ(test::label(s.people().buffer()), "élodie/X");
     ASSERT_TRUE(v.next());
-    EXPECT_EQ(test::label(s.people().buffer()), "smith/Ann");
+    EXPECT_EQ(test::label(s.people().buffer()), "Élodie/Y");
 }
 
 // Every filter the windows and reports use, over the same people; the SQL that the view
@@ -115,7 +116,7 @@ TEST_F(BirthdayViews, QuotedFiltersSelectTheRightPeople) {
         {"(MONTH(BIR:DOB) = 11)", birkey::BirthdayMonthKey, {"Smith/bob"}},
         {"BIR:SkipPrintBirth = 0",
          birkey::NameKey,
-         {"Baby/New", "Nobody/Nodate", "Smith/bob", "Zed/Adam", "élodie/X", "Élodie/Y"}},
+         {"Baby/New", "élodie/X", "Élodie/Y", "Nobody/Nodate", "Smith/bob", "Zed/Adam"}},
         {"MONTH(BIR:DOB) = GLO:RptMonth AND BIR:SkipPrintBirth = 0", birkey::BirthdayMonthKey, may},
         {"BIR:SkipPrintBirth = 1 OR BIR:UpdateAge = 1 OR BIR:DOB = 0",
          birkey::NameKey,
