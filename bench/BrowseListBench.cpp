@@ -70,8 +70,8 @@ void OpenByName_Bare(benchmark::State& state) {
         page.prepare(
             files().bare,
             "SELECT " + selectColumns(birthdayFile()) +
-                " FROM BDAY WHERE (LASTNAME <> '' OR FIRSTNAME <> '') ORDER BY LASTNAME COLLATE "
-                "NTXNOCASE, FIRSTNAME COLLATE NTXNOCASE, rowid LIMIT 64");
+                " FROM BDAY WHERE (LASTNAME <> '' OR FIRSTNAME <> '') ORDER BY LASTNAME_SORT, "
+                "FIRSTNAME_SORT, rowid LIMIT 64");
         while (page.step() == SQLITE_ROW) benchmark::DoNotOptimize(page.columnText(1));
     }
 }
@@ -85,18 +85,18 @@ void MonthTab_Store(benchmark::State& state) {
     }
 }
 
+// The floor: the count and the first page through the file's index on the month of birth
+// (the built-in expression that leads BirthdayMonthKeyByMonth), as plain SQLite runs them.
 void MonthTab_Bare(benchmark::State& state) {
+    const std::string where =
+        " FROM BDAY WHERE (MONTHTAG <> 0 OR DAYBORN <> 0) AND " + monthSql("DOB") + " = 11";
     for (auto _ : state) {
         SqliteStatement count;
-        count.prepare(files().bare,
-                      "SELECT count(*) FROM BDAY WHERE (+MONTHTAG <> 0 OR +DAYBORN <> 0) AND "
-                      "ntx_month(DOB) = 11");
+        count.prepare(files().bare, "SELECT count(*)" + where);
         count.step();
         SqliteStatement page;
-        page.prepare(files().bare,
-                     "SELECT " + selectColumns(birthdayFile()) +
-                         " FROM BDAY WHERE (MONTHTAG <> 0 OR DAYBORN <> 0) AND ntx_month(DOB) = 11 "
-                         "ORDER BY MONTHTAG, DAYBORN, rowid LIMIT 64");
+        page.prepare(files().bare, "SELECT " + selectColumns(birthdayFile()) + where +
+                                       " ORDER BY MONTHTAG, DAYBORN, rowid LIMIT 64");
         while (page.step() == SQLITE_ROW) benchmark::DoNotOptimize(page.columnText(1));
     }
 }

@@ -78,7 +78,11 @@ void MonthCount_Store(benchmark::State& state) {
 void MonthCount_Bare(benchmark::State& state) {
     for (auto _ : state) {
         SqliteStatement stmt;
-        stmt.prepare(files().bare, "SELECT count(*) FROM BDAY WHERE ntx_month(DOB) = 5");
+        // Through the month index, as plain SQLite counts it.
+        stmt.prepare(files().bare,
+                     "SELECT count(*) FROM BDAY WHERE (MONTHTAG <> 0 OR DAYBORN <> "
+                     "0) AND " +
+                         monthSql("DOB") + " = 5");
         stmt.step();
         benchmark::DoNotOptimize(stmt.columnInt(0));
     }
@@ -96,8 +100,8 @@ void First30ByName_Bare(benchmark::State& state) {
         SqliteStatement stmt;
         stmt.prepare(files().bare,
                      "SELECT " + kColumns +
-                         " FROM BDAY WHERE (LASTNAME <> '' OR FIRSTNAME <> '') ORDER BY LASTNAME "
-                         "COLLATE NTXNOCASE, FIRSTNAME COLLATE NTXNOCASE, rowid LIMIT 30");
+                         " FROM BDAY WHERE (LASTNAME <> '' OR FIRSTNAME <> '') ORDER BY "
+                         "LASTNAME_SORT, FIRSTNAME_SORT, rowid LIMIT 30");
         benchmark::DoNotOptimize(readAllRows(stmt));
     }
 }
