@@ -6,7 +6,7 @@
 
 #include "data/BirthdayFile.h"
 #include "data/FileAccessSet.h"
-#include "platform/Dates.h"
+#include "platform/format/Dates.h"
 
 namespace ntx::bench {
 namespace {

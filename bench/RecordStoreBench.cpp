@@ -13,9 +13,9 @@
 #include "RatioReporter.h"
 #include "data/BirthdayFile.h"
 #include "data/FileAccessSet.h"
-#include "platform/Sqlite.h"
-#include "platform/StoreFile.h"
-#include "platform/View.h"
+#include "platform/store/Sqlite.h"
+#include "platform/store/StoreFile.h"
+#include "platform/store/View.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "platform/DragSetting.h"
-#include "platform/qt/ChmHelpService.h"
-#include "platform/qt/QtMessageBox.h"
-#include "platform/qt/QtServices.h"
-#include "platform/qt/SingleInstance.h"
+#include "platform/qt/services/ChmHelpService.h"
+#include "platform/qt/services/QtMessageBox.h"
+#include "platform/qt/services/QtServices.h"
+#include "platform/qt/services/SingleInstance.h"
+#include "platform/services/DragSetting.h"
 #include "shell/Startup.h"
 
 int main(int argc, char** argv) {

@@ -14,10 +14,10 @@
 #include "birthdays/Win_ViewNotes.h"
 #include "data/BirthdayFile.h"
 #include "data/Globals.h"
-#include "platform/ListLayout.h"
-#include "platform/Pictures.h"
-#include "platform/Text.h"
+#include "platform/format/PictureFormatter.h"
+#include "platform/format/Text.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/settings/ListLayout.h"
 #include "shell/Artwork.h"
 #include "shell/Main.h"
 

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <map>
 
-#include "platform/LocaleConventions.h"
+#include "platform/format/LocaleConventions.h"
 #include "platform/qt/BrowseWindow.h"
 
 namespace ntx {

@@ -1,8 +1,8 @@
 #include "birthdays/PersonCalculations.h"
 
 #include "data/BirthdayFile.h"
-#include "platform/LocaleConventions.h"
-#include "platform/Text.h"
+#include "platform/format/LocaleConventions.h"
+#include "platform/format/Text.h"
 
 namespace ntx {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Dates.h"
-#include "platform/RecordBuffer.h"
+#include "platform/format/Dates.h"
+#include "platform/store/RecordBuffer.h"
 
 namespace ntx {
 

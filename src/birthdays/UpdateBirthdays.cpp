@@ -17,9 +17,9 @@
 #include "birthdays/Win_ViewImages.h"
 #include "data/BirthdayFile.h"
 #include "data/Globals.h"
-#include "platform/Text.h"
+#include "platform/format/Text.h"
 #include "platform/qt/DialogUnits.h"
-#include "platform/qt/PictureFile.h"
+#include "platform/qt/images/ImageFile.h"
 #include "shell/Artwork.h"
 
 namespace ntx {

@@ -10,8 +10,8 @@
 
 #include "data/Globals.h"
 #include "platform/qt/DialogUnits.h"
-#include "platform/qt/PictureFile.h"
 #include "platform/qt/WindowHelp.h"
+#include "platform/qt/images/ImageFile.h"
 #include "shell/Artwork.h"
 
 namespace ntx {

@@ -1,7 +1,7 @@
 #pragma once
 // The Birthday file "BDAY.tps": one record per person.
 
-#include "platform/RecordLayout.h"
+#include "platform/store/RecordLayout.h"
 
 namespace ntx {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/FileAccessManager.h"
+#include "platform/store/FileAccessManager.h"
 
 namespace ntx {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Dates.h"
-#include "platform/FilterValue.h"
+#include "platform/format/Dates.h"
+#include "platform/store/FilterValue.h"
 
 namespace ntx {
 

@@ -1,6 +1,6 @@
 #include "data/ReminderFile.h"
 
-#include "platform/RecordBuffer.h"
+#include "platform/store/RecordBuffer.h"
 
 namespace ntx {
 namespace {

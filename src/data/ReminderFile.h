@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/RecordLayout.h"
+#include "platform/store/RecordLayout.h"
 
 namespace ntx {
 

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "data/FileAccessSet.h"
-#include "platform/ErrorManager.h"
+#include "platform/store/ErrorManager.h"
 
 namespace ntx {
 

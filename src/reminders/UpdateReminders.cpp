@@ -10,7 +10,7 @@
 
 #include "birthdays/PersonCalculations.h"
 #include "data/ReminderFile.h"
-#include "platform/Text.h"
+#include "platform/format/Text.h"
 #include "shell/Artwork.h"
 
 namespace ntx {

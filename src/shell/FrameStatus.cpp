@@ -1,8 +1,8 @@
 #include "shell/FrameStatus.h"
 
-#include "platform/DatePicture.h"
-#include "platform/Text.h"
-#include "platform/TimePicture.h"
+#include "platform/format/DatePicture.h"
+#include "platform/format/Text.h"
+#include "platform/format/TimePicture.h"
 
 namespace ntx {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/Dates.h"
-#include "platform/LocaleConventions.h"
+#include "platform/format/Dates.h"
+#include "platform/format/LocaleConventions.h"
 
 namespace ntx {
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "platform/LocaleConventions.h"
+#include "platform/format/LocaleConventions.h"
 #include "platform/qt/AppContext.h"
 #include "platform/qt/ProcedureWindow.h"
 

@@ -1,8 +1,8 @@
 #include "shell/MonthCount.h"
 
 #include "birthdays/PersonCalculations.h"
-#include "platform/Text.h"
-#include "platform/View.h"
+#include "platform/format/Text.h"
+#include "platform/store/View.h"
 
 namespace ntx {
 

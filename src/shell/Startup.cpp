@@ -3,10 +3,10 @@
 #include <QApplication>
 
 #include "data/ThreadContext.h"
-#include "platform/SettingsStore.h"
 #include "platform/qt/AppContext.h"
 #include "platform/qt/FocusColouring.h"
 #include "platform/qt/ProcedureWindow.h"
+#include "platform/settings/SettingsStore.h"
 #include "shell/Artwork.h"
 #include "shell/Main.h"
 

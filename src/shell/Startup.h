@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/DragSetting.h"
-#include "platform/UiServices.h"
-#include "platform/qt/SingleInstance.h"
+#include "platform/qt/services/SingleInstance.h"
+#include "platform/services/DragSetting.h"
+#include "platform/services/UiServices.h"
 
 namespace ntx {
 

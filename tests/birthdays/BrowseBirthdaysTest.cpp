@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "data/Globals.h"
-#include "platform/Pictures.h"
+#include "platform/format/PictureFormatter.h"
 #include "support/FrameFixture.h"
 
 namespace ntx {

@@ -2,8 +2,8 @@
 
 #include "data/BirthdayFile.h"
 #include "data/ReminderFile.h"
-#include "platform/RecordBuffer.h"
-#include "platform/Text.h"
+#include "platform/format/Text.h"
+#include "platform/store/RecordBuffer.h"
 
 namespace ntx {
 namespace {

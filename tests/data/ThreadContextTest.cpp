@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScriptedServices.h"
 #include "support/TempFolder.h"
 
 namespace ntx {

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <fstream>
 
-#include "platform/ScriptedServices.h"
 #include "shell/Main.h"
+#include "support/ScriptedServices.h"
 #include "support/TempFolder.h"
 
 namespace ntx {

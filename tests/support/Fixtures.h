@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/View.h"
+#include "platform/store/View.h"
 #include "support/StoreFixture.h"
 
 namespace ntx::test {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "data/BirthdayFile.h"
-#include "platform/DatePicture.h"
+#include "platform/format/DatePicture.h"
 #include "support/FrameFixture.h"
 
 namespace ntx::test {

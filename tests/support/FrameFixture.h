@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <memory>
 
-#include "platform/ScriptedServices.h"
-#include "platform/SettingsStore.h"
 #include "platform/qt/AppContext.h"
+#include "platform/settings/SettingsStore.h"
 #include "shell/Main.h"
+#include "support/ScriptedServices.h"
 #include "support/StoreFixture.h"
 
 namespace ntx::test {

@@ -7,7 +7,8 @@
 #include "data/BirthdayFile.h"
 #include "data/ReminderFile.h"
 #include "data/ThreadContext.h"
-#include "platform/Dates.h"
+#include "platform/format/Dates.h"
+#include "support/ScriptedServices.h"
 #include "support/TempFolder.h"
 
 namespace ntx::test {

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "data/ThreadContext.h"
-#include "platform/SettingsStore.h"
-#include "platform/UiServices.h"
+#include "platform/services/UiServices.h"
+#include "platform/settings/SettingsStore.h"
 
 namespace ntx {
 

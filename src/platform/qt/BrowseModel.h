@@ -13,10 +13,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ListFormat.h"
-#include "platform/LocaleConventions.h"
-#include "platform/Picture.h"
-#include "platform/View.h"
+#include "platform/format/LocaleConventions.h"
+#include "platform/format/Picture.h"
+#include "platform/settings/ListFormat.h"
+#include "platform/store/View.h"
 
 namespace ntx {
 

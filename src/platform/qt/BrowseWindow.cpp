@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-#include "platform/Pictures.h"
+#include "platform/format/PictureFormatter.h"
 #include "platform/qt/DialogUnits.h"
 #include "shell/Artwork.h"
 

@@ -18,10 +18,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/ListLayout.h"
 #include "platform/qt/AppContext.h"
 #include "platform/qt/BrowseList.h"
 #include "platform/qt/ProcedureWindow.h"
+#include "platform/settings/ListLayout.h"
 
 namespace ntx {
 

@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "platform/ChmFile.h"
-#include "platform/UiServices.h"
+#include "platform/help/ChmFile.h"
+#include "platform/services/UiServices.h"
 
 namespace ntx {
 namespace {

@@ -3,9 +3,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "platform/WindowPosition.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtPositionedWindow.h"
+#include "platform/settings/WindowPosition.h"
 
 namespace ntx {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "data/ThreadContext.h"
-#include "platform/SettingsStore.h"
+#include "platform/settings/SettingsStore.h"
 
 namespace ntx {
 

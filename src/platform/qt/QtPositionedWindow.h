@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/WindowPosition.h"
+#include "platform/settings/WindowPosition.h"
 
 namespace ntx {
 

@@ -15,7 +15,7 @@
 #include <map>
 #include <utility>
 
-#include "platform/Pictures.h"
+#include "platform/format/PictureFormatter.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/WindowHelp.h"
 #include "shell/Artwork.h"

@@ -40,11 +40,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FileAccessManager.h"
-#include "platform/LocaleConventions.h"
-#include "platform/Picture.h"
+#include "platform/format/LocaleConventions.h"
+#include "platform/format/Picture.h"
 #include "platform/qt/AppContext.h"
 #include "platform/qt/ProcedureWindow.h"
+#include "platform/store/FileAccessManager.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QWidget>
 
-#include "platform/UiServices.h"
+#include "platform/services/UiServices.h"
 
 namespace ntx {
 namespace {

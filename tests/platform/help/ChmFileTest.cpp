@@ -1,6 +1,6 @@
 // The built help file "ntx.chm" (NATALIX_HELP_FILE), read back by chmlib's own tool and by
 // the program's reader, and the reader's handling of files it cannot use.
-#include "platform/ChmFile.h"
+#include "platform/help/ChmFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

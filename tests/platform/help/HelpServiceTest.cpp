@@ -1,5 +1,5 @@
 // The help service and its window over the built help file "ntx.chm" (NATALIX_HELP_FILE).
-#include "platform/qt/ChmHelpService.h"
+#include "platform/qt/services/ChmHelpService.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "platform/ScriptedServices.h"
 #include "platform/qt/HelpViewer.h"
+#include "support/ScriptedServices.h"
 #include "support/TempFolder.h"
 
 namespace ntx {

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "platform/qt/QtMessageBox.h"
-#include "platform/qt/QtServices.h"
-#include "platform/qt/SingleInstance.h"
+#include "platform/qt/services/QtMessageBox.h"
+#include "platform/qt/services/QtServices.h"
+#include "platform/qt/services/SingleInstance.h"
 
 namespace ntx {
 namespace {

@@ -1,0 +1,115 @@
+#pragma once
+// How a record file lies in its SQLite database: the table named by the label with one
+// column per field (named without prefix, in record order), the memo, and a sort-key column
+// for every text field that is part of a key ("LASTNAME_SORT"); one index per key over those
+// sort keys and the other components, and for keys whose views select a month, one more led
+// by that month ("BirthdayMonthKeyByMonth"); and the small "NatalixFile" table with the
+// label, the layout version, the owner password check and the version of the sort-key rules.
+// PRAGMA application_id marks the file as ours.
+//
+// The schema uses SQLite's own functions and order only, so any SQLite tool can check and
+// change a file. A row written by such a tool gets its sort keys when the file is next
+// opened here: triggers clear the sort key of a changed text, and a small index finds the
+// rows whose sort keys are missing.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/store/RecordBuffer.h"
+#include "platform/store/RecordLayout.h"
+#include "platform/store/Sqlite.h"
+
+namespace ntx {
+
+inline constexpr std::int32_t kApplicationId = 0x4E54584E;  // "NTXN"
+// 1: keys in a collation of the program's own; 2: stored sort keys and month indexes.
+inline constexpr int kLayoutVersion = 2;
+
+// Creates an empty record file at `path` (which must not exist) with mode 0600. The file
+// appears whole or not at all. Returns an error text on failure.
+[[nodiscard]] std::optional<std::string> createStoreFile(const std::filesystem::path& path,
+                                                         const FileDef& def);
+
+// Checks, without letting SQLite touch the file, that it is one of our stores and not cut
+// short. Returns an error text when it is not. While a journal lies beside the file, a commit
+// is under way or was interrupted and the file's length says nothing; it is not judged then.
+[[nodiscard]] std::optional<std::string> checkStoreHeader(const std::filesystem::path& path);
+
+// What verifyStore() found out about the keys of a readable store.
+struct StoreState {
+    int layoutVersion = 0;
+    std::string sortKeyVersion;
+    // The keys were built by an older layout or under other sort-key rules.
+    [[nodiscard]] bool needsKeyRebuild() const;
+};
+
+// Checks the label, layout version and owner password recorded in an open store. Returns
+// the SQLite result code of the read (SQLITE_OK when it could read) and sets `problem` when
+// the file is readable but not the record file `def`.
+int verifyStore(const SqliteDatabase& db, const FileDef& def, std::string& problem,
+                StoreState* state = nullptr);
+
+// Rebuilds the keys of an open, writable store whose keys need it (see StoreState): first a
+// copy of the whole file beside it (keyRebuildCopyPath()), then the new columns, indexes and
+// every sort key in one transaction. Returns an error text; on failure the file is as it was.
+[[nodiscard]] std::optional<std::string> rebuildKeys(SqliteDatabase& db, const FileDef& def,
+                                                     const std::filesystem::path& path,
+                                                     const StoreState& state);
+[[nodiscard]] std::filesystem::path keyRebuildCopyPath(const std::filesystem::path& path);
+
+// Fills in the sort keys that are missing (rows written by other SQLite tools). Returns the
+// SQLite result code.
+int fillMissingSortKeys(SqliteDatabase& db, const FileDef& def);
+
+// A writer that died in the middle of a commit leaves a journal beside the file and the file
+// itself partly written; SQLite puts the file back as it was after the last whole commit the
+// first time a connection reads it. This lets that happen before the file is judged, for a
+// file that starts like one of ours. Waits up to `wait` for a writer still at work.
+void recoverInterruptedCommit(const std::filesystem::path& path, int waitMilliseconds);
+// "BDAY.tps-journal"; whether it holds anything (a commit under way or interrupted).
+[[nodiscard]] std::filesystem::path journalPath(const std::filesystem::path& path);
+[[nodiscard]] bool hasJournal(const std::filesystem::path& path);
+
+// Copies the open database `from` into `to` as one consistent picture (SQLite's backup),
+// through a temporary name renamed into place, so `to` is whole or absent. Error text or none.
+[[nodiscard]] std::optional<std::string> copyStore(const SqliteDatabase& from,
+                                                   const std::filesystem::path& to);
+
+// Text fields that are components of a key: their sort keys are stored.
+[[nodiscard]] std::vector<int> sortedFields(const FileDef& def);
+// The quoted name of a field's sort-key column: "LASTNAME_SORT".
+[[nodiscard]] std::string sortColumn(const FieldDef& f);
+// "UPDATE <table> SET <sort column> = ?, ... WHERE rowid = ?", sort keys in field order.
+[[nodiscard]] std::string setSortKeysSql(const FileDef& def);
+// Binds the sort keys of the sorted fields of `values` to parameters first, first + 1, ...;
+// returns the next parameter index.
+int bindSortKeys(const FileDef& def, SqliteStatement& stmt, const RecordValues& values, int first);
+
+// The pieces of the schema that stand on the keys: key and month indexes, the index of
+// missing sort keys and the triggers that clear stale ones.
+[[nodiscard]] std::string keysSchemaSql(const FileDef& def);
+// "SELECT rowid, <sorted fields> ..." of up to 500 rows whose sort keys are missing.
+[[nodiscard]] std::string missingSortKeysQuery(const FileDef& def);
+
+// The month (1 to 12) of the day number `operand` as SQL, 0 when it is not a valid date; the
+// same expression leads the month indexes, so a query that writes it uses them.
+[[nodiscard]] std::string monthSql(const std::string& operand);
+
+// "rowid, "LASTNAME", ..., "NOTESBIG"": the columns every record read selects.
+[[nodiscard]] std::string selectColumns(const FileDef& def);
+// Fills `values` from a row selected with selectColumns(); returns the row's rowid.
+std::int64_t readRow(const FileDef& def, const SqliteStatement& stmt, RecordValues& values);
+// Binds the fields and the memo to parameters first .. first + fields.
+void bindRow(const FileDef& def, SqliteStatement& stmt, const RecordValues& values, int first);
+
+// The condition that leaves out records whose key fields are all blank or zero. The index
+// is declared with it and every query on the key repeats it word for word, so that SQLite
+// uses the index. With `tableScan` the same condition is written so that SQLite does not
+// use the index (for counts whose filter needs other fields of every record anyway).
+[[nodiscard]] std::string keyPresentTerm(const FileDef& def, const KeyDef& key,
+                                         bool tableScan = false);
+
+}  // namespace ntx
