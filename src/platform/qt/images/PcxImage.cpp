@@ -1,3 +1,7 @@
+// A reader of our own for PCX pictures (run-length coded, 1 to 8 bits a pixel in up to four
+// planes, 16-colour and 256-colour palettes). It is ours for the same reason as the metafile
+// player (WmfImage.cpp): the packaged image library that would read it aborted the whole
+// process on a damaged file, and a bad photograph must never take the program down.
 #include "platform/qt/images/PcxImage.h"
 
 #include <QColor>

@@ -1,3 +1,8 @@
+// A player of our own for Windows metafiles (WMF), the vector pictures that old address
+// books kept as photographs. It is ours because the packaged image library aborted the
+// whole process on a damaged metafile (an internal assertion), which would take the program
+// down when a user picks a bad file; this one draws what it understands with QPainter, skips
+// what it does not, and bounds every count, size and nesting it reads from the file.
 #include "platform/qt/images/WmfImage.h"
 
 #include <QBrush>
@@ -33,6 +38,41 @@ constexpr qsizetype kMaxRecords = 4'000'000;
 constexpr std::size_t kMaxSavedStates = 256;
 constexpr std::size_t kMaxObjects = 65535;
 
+// Raster operations of the PatBlt record that are drawn as plain fills.
+constexpr std::uint32_t kRopWhiteness = 0x00FF0062;
+constexpr std::uint32_t kRopBlackness = 0x00000042;
+constexpr std::uint32_t kRopInvertDestination = 0x00550009;  // not drawn
+
+// Pen styles (low four bits of the style word) and end and join styles.
+constexpr int kPenDash = 1;
+constexpr int kPenDot = 2;
+constexpr int kPenDashDot = 3;
+constexpr int kPenDashDotDot = 4;
+constexpr int kPenNull = 5;
+constexpr int kPenEndMask = 0x0F00;
+constexpr int kPenEndSquare = 0x0100;
+constexpr int kPenEndFlat = 0x0200;
+constexpr int kPenJoinMask = 0xF000;
+constexpr int kPenJoinBevel = 0x1000;
+constexpr int kPenJoinMiter = 0x2000;
+
+// Brush styles.
+constexpr int kBrushSolid = 0;
+constexpr int kBrushNull = 1;
+constexpr int kBrushHatched = 2;
+
+// Options of the ExtTextOut record and text alignment flags.
+constexpr int kTextOpaque = 0x0002;
+constexpr int kTextClipped = 0x0004;
+constexpr int kAlignUpdateCurrentPosition = 0x0001;
+constexpr int kAlignHorizontalMask = 0x0006;
+constexpr int kAlignRight = 0x0002;
+constexpr int kAlignCentre = 0x0006;
+constexpr int kAlignVerticalMask = 0x0018;
+constexpr int kAlignBottom = 0x0008;
+constexpr int kAlignBaseline = 0x0018;
+
+// The record functions the player draws or keeps state for.
 enum Function : int {
     Eof = 0x0000,
     SaveDC = 0x001E,
@@ -279,45 +319,45 @@ class Player {
 
     static QPen makePen(const Record& r) {
         const int style = r.u(0);
-        if ((style & 0x0F) == 5) return QPen(Qt::NoPen);
+        if ((style & 0x0F) == kPenNull) return QPen(Qt::NoPen);
         QPen pen(colourOf(r.u32(3)));
         const int width = std::abs(r.s(1));
         pen.setWidthF(width);
         pen.setCosmetic(width == 0);
         switch (style & 0x0F) {
-            case 1:
+            case kPenDash:
                 pen.setStyle(Qt::DashLine);
                 break;
-            case 2:
+            case kPenDot:
                 pen.setStyle(Qt::DotLine);
                 break;
-            case 3:
+            case kPenDashDot:
                 pen.setStyle(Qt::DashDotLine);
                 break;
-            case 4:
+            case kPenDashDotDot:
                 pen.setStyle(Qt::DashDotDotLine);
                 break;
             default:
                 pen.setStyle(Qt::SolidLine);
                 break;
         }
-        pen.setCapStyle((style & 0x0F00) == 0x0100   ? Qt::SquareCap
-                        : (style & 0x0F00) == 0x0200 ? Qt::FlatCap
-                                                     : Qt::RoundCap);
-        pen.setJoinStyle((style & 0xF000) == 0x1000   ? Qt::BevelJoin
-                         : (style & 0xF000) == 0x2000 ? Qt::MiterJoin
-                                                      : Qt::RoundJoin);
+        pen.setCapStyle((style & kPenEndMask) == kPenEndSquare ? Qt::SquareCap
+                        : (style & kPenEndMask) == kPenEndFlat ? Qt::FlatCap
+                                                               : Qt::RoundCap);
+        pen.setJoinStyle((style & kPenJoinMask) == kPenJoinBevel   ? Qt::BevelJoin
+                         : (style & kPenJoinMask) == kPenJoinMiter ? Qt::MiterJoin
+                                                                   : Qt::RoundJoin);
         return pen;
     }
 
     static QBrush makeBrush(const Record& r) {
         const QColor colour = colourOf(r.u32(1));
         switch (r.u(0)) {
-            case 0:
+            case kBrushSolid:
                 return QBrush(colour);
-            case 1:
+            case kBrushNull:
                 return QBrush(Qt::NoBrush);
-            case 2: {
+            case kBrushHatched: {
                 static constexpr Qt::BrushStyle hatches[] = {
                     Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                     Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
@@ -352,23 +392,23 @@ class Player {
         if (const qsizetype end = raw.indexOf('\0'); end >= 0) raw.truncate(end);
         const QString text = QString::fromLatin1(raw);
         painter_.save();
-        if (options & 0x0002) painter_.fillRect(box, state_.backColour);  // opaque box
-        if (options & 0x0004) painter_.setClipRect(box, Qt::IntersectClip);
-        const bool useCurrent = (state_.textAlign & 0x0001) != 0;
+        if (options & kTextOpaque) painter_.fillRect(box, state_.backColour);
+        if (options & kTextClipped) painter_.setClipRect(box, Qt::IntersectClip);
+        const bool useCurrent = (state_.textAlign & kAlignUpdateCurrentPosition) != 0;
         if (useCurrent) at = state_.position;
         painter_.setFont(state_.font.font);
         const QFontMetricsF metrics(state_.font.font);
         const double width = metrics.horizontalAdvance(text);
         double x = 0;
-        if ((state_.textAlign & 0x0006) == 0x0006) {
+        if ((state_.textAlign & kAlignHorizontalMask) == kAlignCentre) {
             x = -width / 2;
-        } else if ((state_.textAlign & 0x0006) == 0x0002) {
+        } else if ((state_.textAlign & kAlignHorizontalMask) == kAlignRight) {
             x = -width;
         }
         double baseline = metrics.ascent();
-        if ((state_.textAlign & 0x0018) == 0x0018) {
+        if ((state_.textAlign & kAlignVerticalMask) == kAlignBaseline) {
             baseline = 0;
-        } else if ((state_.textAlign & 0x0018) == 0x0008) {
+        } else if ((state_.textAlign & kAlignVerticalMask) == kAlignBottom) {
             baseline = -metrics.descent();
         }
         painter_.translate(at);
@@ -591,11 +631,11 @@ class Player {
             case PatBlt: {
                 const QRectF box(r.point(4).transposed(), QSizeF(r.s(3), r.s(2)));
                 const std::uint32_t rop = r.u32(0);
-                if (rop == 0x00FF0062) {
+                if (rop == kRopWhiteness) {
                     painter_.fillRect(box.normalized(), Qt::white);
-                } else if (rop == 0x00000042) {
+                } else if (rop == kRopBlackness) {
                     painter_.fillRect(box.normalized(), Qt::black);
-                } else if (rop != 0x00550009) {
+                } else if (rop != kRopInvertDestination) {
                     painter_.fillRect(box.normalized(), state_.brush);
                 }
                 break;
@@ -612,7 +652,7 @@ class Player {
                 const int count = r.s(2);
                 const int options = r.u(3);
                 if (count <= 0) break;
-                const bool boxed = (options & 0x0006) != 0;
+                const bool boxed = (options & (kTextOpaque | kTextClipped)) != 0;
                 const qsizetype textAt = boxed ? 8 : 4;
                 if (!r.has(textAt + (count + 1) / 2)) break;
                 const QRectF box =
