@@ -21,14 +21,12 @@ MonthCountResult countThisMonth(ThreadContext& thread, FileAccessManager& file,
         // Every record of the month key is read and its month compared; a count with the
         // month as a filter selects exactly those records in one query.
         View all(file, {settings.key});
-        const std::int64_t read = all.count();
-        if (read > 0) {
+        if (all.count().valueOr(0) > 0) {
             ViewOptions o{settings.key, "MONTH(" + std::string(settings.dateField) +
                                             ") = " + std::to_string(monthOf(today))};
             View matching(file, o);
-            const std::int64_t n = matching.count();
-            if (n >= 0) {
-                result.count = static_cast<std::int32_t>(n);
+            if (const auto n = matching.count()) {
+                result.count = static_cast<std::int32_t>(*n);
                 result.text = monthCountText(result.count, settings.label, monthOf(today));
             }
         }

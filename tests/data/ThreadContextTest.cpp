@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/store/View.h"
 #include "support/ScriptedServices.h"
+#include "support/StoreFixture.h"
 #include "support/TempFolder.h"
 
 namespace ntx {
@@ -71,6 +73,30 @@ TEST(ErrorManager, ProcedureNamesAndTheNoRecordsNotice) {
     EXPECT_EQ(messages.shown.back().text,
               "An error was experienced during the creation of a record.|File: BDAY.tps|Error: "
               "disk full.");
+}
+
+// Batch work collects the store's errors to sum them up at the end; the failed operation
+// gives its failure as its result either way.
+TEST(ErrorManager, CollectsInsteadOfShowingForBatchWork) {
+    test::StoreFixture s;
+    ErrorManager& errors = s.people().errors();
+    errors.setCollecting(true);
+    View closed(s.people(), {birkey::NameKey});
+    const auto count = closed.count();
+    ASSERT_FALSE(count);
+    EXPECT_EQ(count.failure().code, ErrorCode::RecordReadError);
+    EXPECT_EQ(count.failure().text, "the file is not open");
+    EXPECT_TRUE(s.messages.shown.empty());
+    const auto kept = errors.takeCollected();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].code, ErrorCode::RecordReadError);
+    EXPECT_EQ(kept[0].details.file, "BDAY.tps");
+    EXPECT_TRUE(errors.takeCollected().empty());
+
+    errors.setCollecting(false);
+    EXPECT_FALSE(s.people().recordCount());
+    ASSERT_EQ(s.messages.shown.size(), 1u);
+    EXPECT_EQ(s.messages.shown[0].caption, "Record Retrieval Error");
 }
 
 }  // namespace

@@ -40,15 +40,15 @@ void BrowseModel::setColumns(std::vector<BrowseColumn> columns) {
 
 std::int64_t BrowseModel::reload(const ViewOptions& options) {
     auto view = std::make_unique<View>(file_, options);
-    const std::int64_t n = view->count();
-    if (n < 0) return -1;
+    const auto n = view->count();
+    if (!n) return -1;
     beginResetModel();
     view_ = std::move(view);
-    count_ = n;
+    count_ = *n;
     pages_.clear();
     recent_.clear();
     endResetModel();
-    return n;
+    return *n;
 }
 
 int BrowseModel::rowCount(const QModelIndex& parent) const {
@@ -59,7 +59,7 @@ int BrowseModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
-std::optional<std::vector<ViewRow>> BrowseModel::fetchPage(int index) {
+Result<std::vector<ViewRow>> BrowseModel::fetchPage(int index) {
     // Next to a page already read, the page is read on from there through the key, which
     // is as fast at the end of the file as at its start; otherwise it is counted off.
     if (auto before = pages_.find(index - 1); before != pages_.end() && !before->second.empty()) {
@@ -103,8 +103,8 @@ const ViewRow* BrowseModel::rowAt(int row) {
 
 int BrowseModel::rowOf(const KeyPosition& at) {
     if (!view_) return -1;
-    const std::int64_t before = view_->countBefore(at);
-    return before < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(before, INT32_MAX));
+    const auto before = view_->countBefore(at);
+    return before ? static_cast<int>(std::min<std::int64_t>(*before, INT32_MAX)) : -1;
 }
 
 QVariant BrowseModel::data(const QModelIndex& index, int role) const {

@@ -61,7 +61,7 @@ class BrowseModel : public QAbstractTableModel {
 
   private:
     const std::vector<ViewRow>* page(int index);
-    std::optional<std::vector<ViewRow>> fetchPage(int index);
+    Result<std::vector<ViewRow>> fetchPage(int index);
 
     FileAccessManager& file_;
     LocaleConventions locale_;

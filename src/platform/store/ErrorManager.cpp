@@ -73,7 +73,11 @@ void ErrorManager::report(ErrorCode code, const ErrorDetails& details) {
     lastError_ = code;
     lastErrorText_ = details.errorText.empty() ? details.message : details.errorText;
     if (code == ErrorCode::NoRecords && !noRecordsNotice_) return;
-    if (messages_ != nullptr) messages_->show(compose(code, details));
+    if (collecting_) {
+        collected_.push_back({code, details});
+    } else if (messages_ != nullptr) {
+        messages_->show(compose(code, details));
+    }
 }
 
 void ErrorManager::clearError() {

@@ -7,6 +7,7 @@
 // calling procedure decides what happens next.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/MessageService.h"
@@ -35,6 +36,12 @@ struct ErrorDetails {
     std::string message;
 };
 
+// An error kept instead of shown, while the error manager collects.
+struct ErrorRecord {
+    ErrorCode code = ErrorCode::None;
+    ErrorDetails details;
+};
+
 class ErrorManager {
   public:
     explicit ErrorManager(MessageService* messages = nullptr) : messages_(messages) {}
@@ -46,9 +53,16 @@ class ErrorManager {
     void unregisterProcedure();
     [[nodiscard]] std::string procedure() const;
 
-    // Records the error as this thread's status and shows its message. The "No Records"
-    // notice is shown only while the notify switch is on.
+    // Records the error as this thread's status and shows its message (or, while the
+    // manager collects, keeps it). The "No Records" notice is shown only while the notify
+    // switch is on.
     void report(ErrorCode code, const ErrorDetails& details);
+
+    // Batch work that sums up its errors at the end collects them instead of showing each.
+    void setCollecting(bool on) { collecting_ = on; }
+    [[nodiscard]] bool collecting() const { return collecting_; }
+    // The errors kept since the last call, oldest first.
+    [[nodiscard]] std::vector<ErrorRecord> takeCollected() { return std::exchange(collected_, {}); }
 
     [[nodiscard]] ErrorCode lastError() const { return lastError_; }
     [[nodiscard]] const std::string& lastErrorText() const { return lastErrorText_; }
@@ -66,6 +80,8 @@ class ErrorManager {
     ErrorCode lastError_ = ErrorCode::None;
     std::string lastErrorText_;
     bool noRecordsNotice_ = true;
+    bool collecting_ = false;
+    std::vector<ErrorRecord> collected_;
 };
 
 }  // namespace ntx

@@ -328,16 +328,17 @@ bool FileAccessManager::fetch(int key) {
     return false;
 }
 
-std::int64_t FileAccessManager::recordCount() {
-    if (!isOpen()) {
-        reportReadError("the file is not open");
-        return -1;
-    }
+Result<std::int64_t> FileAccessManager::recordCount() {
+    if (!isOpen()) return readFailure("the file is not open");
     SqliteStatement stmt;
     int rc = stmt.prepare(db_, "SELECT count(*) FROM " + quoteIdentifier(def_.label));
     if (rc == SQLITE_OK && (rc = stmt.step()) == SQLITE_ROW) return stmt.columnInt(0);
-    reportReadError(db_.errorMessage());
-    return -1;
+    return readFailure(db_.errorMessage());
+}
+
+Failure FileAccessManager::readFailure(const std::string& why) {
+    reportReadError(why);
+    return {ErrorCode::RecordReadError, why};
 }
 
 void FileAccessManager::reportReadError(const std::string& why) {

@@ -12,6 +12,7 @@
 #include "platform/store/ErrorManager.h"
 #include "platform/store/RecordBuffer.h"
 #include "platform/store/RecordLayout.h"
+#include "platform/store/Result.h"
 #include "platform/store/Sqlite.h"
 #include "platform/store/StoreFile.h"
 
@@ -61,11 +62,12 @@ class FileAccessManager {
     void rollbackTransaction();
     [[nodiscard]] bool inTransaction() const;
 
-    // Number of records in the file; -1 after a reported failure.
-    [[nodiscard]] std::int64_t recordCount();
+    // Number of records in the file.
+    Result<std::int64_t> recordCount();
 
-    // Reports a failed read of this file (used by views).
+    // Reports a failed read of this file (used by views) and gives it as a failure.
     void reportReadError(const std::string& why);
+    [[nodiscard]] Failure readFailure(const std::string& why);
 
   private:
     enum class Attempt { Opened, Denied, Failed };

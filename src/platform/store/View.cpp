@@ -78,8 +78,8 @@ int View::bindCommon(SqliteStatement& stmt) const {
     return key_.bindKeyValues(stmt, index, range_, options_.rangeComponents);
 }
 
-std::optional<std::vector<ViewRow>> View::runRows(const std::string& sql, const KeyPosition* from,
-                                                  const std::vector<int>& positionParams) {
+Result<std::vector<ViewRow>> View::runRows(const std::string& sql, const KeyPosition* from,
+                                           const std::vector<int>& positionParams) {
     std::vector<ViewRow> rows;
     SqliteStatement stmt;
     int rc = stmt.prepare(file_.database(), sql);
@@ -92,20 +92,14 @@ std::optional<std::vector<ViewRow>> View::runRows(const std::string& sql, const 
             rows.push_back(std::move(row));
         }
     }
-    if (rc != SQLITE_DONE) {
-        file_.reportReadError(file_.database().errorMessage());
-        return std::nullopt;
-    }
+    if (rc != SQLITE_DONE) return file_.readFailure(file_.database().errorMessage());
     return rows;
 }
 
-std::optional<std::vector<ViewRow>> View::readRows(const KeyPosition* from, bool backward,
-                                                   std::size_t limit) {
+Result<std::vector<ViewRow>> View::readRows(const KeyPosition* from, bool backward,
+                                            std::size_t limit) {
     if (!valid_) return std::vector<ViewRow>{};
-    if (!file_.isOpen()) {
-        file_.reportReadError("the file is not open");
-        return std::nullopt;
-    }
+    if (!file_.isOpen()) return file_.readFailure("the file is not open");
     std::vector<int> positionParams;
     const std::string sql = "SELECT " + selectColumns(file_.def()) + " FROM " +
                             quoteIdentifier(file_.def().label) +
@@ -114,12 +108,9 @@ std::optional<std::vector<ViewRow>> View::readRows(const KeyPosition* from, bool
     return runRows(sql, from, positionParams);
 }
 
-std::optional<std::vector<ViewRow>> View::readRowsAt(std::int64_t offset, std::size_t limit) {
+Result<std::vector<ViewRow>> View::readRowsAt(std::int64_t offset, std::size_t limit) {
     if (!valid_) return std::vector<ViewRow>{};
-    if (!file_.isOpen()) {
-        file_.reportReadError("the file is not open");
-        return std::nullopt;
-    }
+    if (!file_.isOpen()) return file_.readFailure("the file is not open");
     std::vector<int> unused;
     const std::string sql =
         "SELECT " + selectColumns(file_.def()) + " FROM " + quoteIdentifier(file_.def().label) +
@@ -128,25 +119,26 @@ std::optional<std::vector<ViewRow>> View::readRowsAt(std::int64_t offset, std::s
     return runRows(sql, nullptr, unused);
 }
 
-std::int64_t View::countBefore(const KeyPosition& at) {
-    if (!valid_) return 0;
-    if (!file_.isOpen()) {
-        file_.reportReadError("the file is not open");
-        return -1;
-    }
+Result<std::int64_t> View::countBefore(const KeyPosition& at) {
+    if (!valid_) return std::int64_t{0};
     // The records before `at` are those after it when reading backward.
     std::vector<int> positionParams;
+    const std::string where = whereClause(&at, true, positionParams, false, false);
+    return runCount(where, &at, positionParams);
+}
+
+Result<std::int64_t> View::runCount(const std::string& where, const KeyPosition* at,
+                                    const std::vector<int>& positionParams) {
+    if (!file_.isOpen()) return file_.readFailure("the file is not open");
     SqliteStatement stmt;
-    int rc = stmt.prepare(file_.database(),
-                          "SELECT count(*) FROM " + quoteIdentifier(file_.def().label) +
-                              whereClause(&at, true, positionParams, false, false));
-    if (rc == SQLITE_OK) {
+    if (stmt.prepare(file_.database(),
+                     "SELECT count(*) FROM " + quoteIdentifier(file_.def().label) + where) ==
+        SQLITE_OK) {
         const int next = bindCommon(stmt);
-        key_.bindComponents(stmt, next, positionParams, at);
-        if ((rc = stmt.step()) == SQLITE_ROW) return stmt.columnInt(0);
+        if (at != nullptr) key_.bindComponents(stmt, next, positionParams, *at);
+        if (stmt.step() == SQLITE_ROW) return stmt.columnInt(0);
     }
-    file_.reportReadError(file_.database().errorMessage());
-    return -1;
+    return file_.readFailure(file_.database().errorMessage());
 }
 
 bool View::next() {
@@ -175,23 +167,10 @@ bool View::step(bool backward) {
     return true;
 }
 
-std::int64_t View::count() {
-    if (!valid_) return 0;
-    if (!file_.isOpen()) {
-        file_.reportReadError("the file is not open");
-        return -1;
-    }
+Result<std::int64_t> View::count() {
+    if (!valid_) return std::int64_t{0};
     std::vector<int> unused;
-    SqliteStatement stmt;
-    int rc = stmt.prepare(file_.database(), "SELECT count(*) FROM " +
-                                                quoteIdentifier(file_.def().label) +
-                                                whereClause(nullptr, false, unused, true));
-    if (rc == SQLITE_OK) {
-        bindCommon(stmt);
-        if ((rc = stmt.step()) == SQLITE_ROW) return stmt.columnInt(0);
-    }
-    file_.reportReadError(file_.database().errorMessage());
-    return -1;
+    return runCount(whereClause(nullptr, false, unused, true), nullptr, unused);
 }
 
 }  // namespace ntx
