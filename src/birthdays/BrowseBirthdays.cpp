@@ -68,7 +68,7 @@ BrowseWindowDesign design() {
             "Birthdays",
             "Browse Birthdays",
             "Browse:2",
-            kBirthdayListLayout,
+            {"BrowseBirthdays", "?Browse:2"},
             BrowseBirthdays::kDesignedFormat,
             kColumnFields,
             kTabs,

@@ -42,7 +42,7 @@ BrowseWindowDesign design() {
             "ToRemember",
             "Browse Reminders",
             "Browse:1",
-            kReminderListLayout,
+            {"BrowseReminders", "?Browse:1"},
             BrowseReminders::kDesignedFormat,
             kColumnFields,
             kTabs,

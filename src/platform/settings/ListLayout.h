@@ -1,7 +1,7 @@
 #pragma once
-// The column layout memory of the two list windows: the format string the user left the
-// list with ("SRCF" followed by the list control's name) and the designed format it was
-// saved against ("SRCFOriginal" followed by the control's name), in the list's section.
+// The column layout memory of a list window: the format string the user left the list with
+// ("SRCF" followed by the list control's name) and the designed format it was saved against
+// ("SRCFOriginal" followed by the control's name), in the list's section.
 
 #include <string>
 #include <string_view>
@@ -16,9 +16,6 @@ struct ListLayoutKeys {
     [[nodiscard]] std::string savedKey() const;
     [[nodiscard]] std::string designedKey() const;
 };
-
-inline constexpr ListLayoutKeys kBirthdayListLayout{"BrowseBirthdays", "?Browse:2"};
-inline constexpr ListLayoutKeys kReminderListLayout{"BrowseReminders", "?Browse:1"};
 
 // The format a list opens with. The saved format is used only while the designed format it
 // was saved against equals `designed`, is not blank and contains "@", and the saved format

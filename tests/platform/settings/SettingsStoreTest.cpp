@@ -229,7 +229,7 @@ TEST_F(Settings, ListLayoutUsesTheSavedFormatOnlyWhileTheDesignIsUnchanged) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(file());
         store.open(file());
-        const ListLayoutKeys& list = kBirthdayListLayout;
+        const ListLayoutKeys list{"BrowseBirthdays", "?Browse:2"};
         if (c.designedStored)
             store.updateValue(list.section, list.designedKey(), *c.designedStored);
         if (c.saved) store.updateValue(list.section, list.savedKey(), *c.saved);
@@ -245,7 +245,7 @@ TEST_F(Settings, ListLayoutUsesTheSavedFormatOnlyWhileTheDesignIsUnchanged) {
     // A design without "@" never keeps a saved layout.
     std::filesystem::remove(file());
     store.open(file());
-    const ListLayoutKeys& reminders = kReminderListLayout;
+    const ListLayoutKeys reminders{"BrowseReminders", "?Browse:1"};
     store.updateValue("BrowseReminders", "SRCFOriginal?Browse:1", "40L|M~Date~");
     store.updateValue("BrowseReminders", "SRCF?Browse:1", kRearranged);
     EXPECT_EQ(openListLayout(store, reminders, "40L|M~Date~"), "40L|M~Date~");
