@@ -65,8 +65,16 @@ Reading readAnswer(int fd, Clock::time_point deadline, std::size_t most, std::st
     }
 }
 
-int waitFor(pid_t pid) {
+// The helper's end. One that closed its output but goes on is killed at the deadline.
+int waitFor(pid_t pid, Clock::time_point deadline) {
     int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) return status;
+        if (Clock::now() >= deadline) break;
+        usleep(2000);
+    }
+    kill(pid, SIGKILL);
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return status;
@@ -97,7 +105,10 @@ ChmFile::Opened readHelpFileApart(const std::filesystem::path& reader,
     const Reading reading = readAnswer(pipeFds[0], deadline, limits.answerBytes, answer);
     close(pipeFds[0]);
     if (reading != Reading::Complete) kill(pid, SIGKILL);
-    const int status = waitFor(pid);
+    const int status = waitFor(pid, deadline);
+    const bool lingered = reading == Reading::Complete && WIFSIGNALED(status) &&
+                          WTERMSIG(status) == SIGKILL && Clock::now() >= deadline;
+    if (lingered) return damaged("the help reader gave no answer in time");
 
     if (reading == Reading::TooSlow) return damaged("the help reader gave no answer in time");
     if (reading == Reading::TooLong) return damaged("the help reader answered too much");

@@ -74,6 +74,7 @@ TEST(HelpReader, AHelperThatFailsInAnyWayGivesADamagedFile) {
     const Case cases[] = {
         {"crashes", "kill -SEGV $$", "signal 11"},
         {"hangs", "exec sleep 60", "no answer in time", true},
+        {"lingers", "exec >&-; exec sleep 60", "no answer in time", true},
         {"spins", "exec python3 -c 'while True: pass'", "signal 24"},            // processor time
         {"grows", "exec python3 -c 'x = bytearray(1 << 31)'", "exit status 1"},  // memory
         {"floods", "exec cat /dev/zero", "answered too much"},
