@@ -1,50 +1,11 @@
 #include "platform/help/ChmFile.h"
 
-#include <chm_lib.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <system_error>
 
 namespace ntx {
 namespace {
-
-// No entry of a help file comes near this; a larger length means a damaged directory.
-constexpr std::uint64_t kLargestEntry = 64u << 20;
-
-struct ChmCloser {
-    void operator()(chmFile* h) const { chm_close(h); }
-};
-using ChmHandle = std::unique_ptr<chmFile, ChmCloser>;
-
-struct Unit {
-    chmUnitInfo info;
-    bool plainFile;  // a page, picture or other entry of the help project
-};
-
-int collectUnit(chmFile*, chmUnitInfo* ui, void* context) {
-    if ((ui->flags & CHM_ENUMERATE_FILES) == 0) return CHM_ENUMERATOR_CONTINUE;  // a folder
-    const bool plain = (ui->flags & CHM_ENUMERATE_NORMAL) != 0;
-    static_cast<std::vector<Unit>*>(context)->push_back({*ui, plain});
-    return CHM_ENUMERATOR_CONTINUE;
-}
-
-// The whole of one entry, or nothing when it does not read back in full.
-std::optional<std::string> readUnit(chmFile* h, chmUnitInfo& ui) {
-    if (ui.length > kLargestEntry) return std::nullopt;
-    std::string data(static_cast<std::size_t>(ui.length), '\0');
-    std::uint64_t done = 0;
-    while (done < ui.length) {
-        const LONGINT64 got =
-            chm_retrieve_object(h, &ui, reinterpret_cast<unsigned char*>(data.data()) + done, done,
-                                static_cast<LONGINT64>(ui.length - done));
-        if (got <= 0) return std::nullopt;
-        done += static_cast<std::uint64_t>(got);
-    }
-    return data;
-}
 
 char foldChar(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -229,7 +190,7 @@ std::vector<HelpEntry> parseSitemap(std::string_view html) {
             return it == tag.attributes.end() ? std::string() : it->second;
         };
         if (tag.name == "ul") {
-            ++depth;
+            depth = std::min(depth + 1, kMaxHelpDepth + 1);
         } else if (tag.name == "/ul") {
             depth = std::max(0, depth - 1);
         } else if (tag.name == "object") {
@@ -245,57 +206,52 @@ std::vector<HelpEntry> parseSitemap(std::string_view html) {
         } else if (tag.name == "/object" && inItem) {
             if (!item.name.empty() || !item.page.empty()) entries.push_back(std::move(item));
             inItem = false;
+            if (entries.size() == kMaxHelpLines) break;
         }
     }
     return entries;
 }
 
-ChmFile::Opened ChmFile::open(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {nullptr, Problem::Missing, "no such file"};
-    if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
-        return {nullptr, Problem::Unreadable, "the file cannot be read"};
-    }
-    ChmHandle h(chm_open(path.c_str()));
-    if (!h) return {nullptr, Problem::Damaged, "not a compiled help file"};
+namespace {
 
-    std::vector<Unit> units;
-    if (chm_enumerate(h.get(), CHM_ENUMERATE_ALL, collectUnit, &units) == 0) {
-        return {nullptr, Problem::Damaged, "the directory cannot be read"};
-    }
-    std::unique_ptr<ChmFile> file(new ChmFile());
-    std::optional<std::string> system;
-    // Every entry is read, also the file's own (the search index, the storage of the
-    // compressed section) that the help window does not use: a file cut short anywhere fails.
-    for (Unit& unit : units) {
-        const std::string unitPath = unit.info.path;
-        auto data = readUnit(h.get(), unit.info);
-        if (!data) return {nullptr, Problem::Damaged, unitPath + " cannot be read"};
-        if (unitPath == "/#SYSTEM") {
-            system = std::move(data);
-        } else if (unit.plainFile) {
-            file->byFoldedPath_.emplace(pathKey(unitPath), file->entries_.size());
-            file->entries_.push_back({unitPath, std::move(*data)});
-        }
-    }
-    if (!system || system->size() < 4) return {nullptr, Problem::Damaged, "no system entry"};
+// Pages, style sheets, contents and index are text. Damaged compressed data may still
+// decompress to the right length: control characters in a text entry give it away.
+bool isDamagedText(const std::string& path, const std::string& data) {
+    const std::string name = folded(path);
+    const bool text = name.ends_with(".htm") || name.ends_with(".html") || name.ends_with(".css") ||
+                      name.ends_with(".hhc") || name.ends_with(".hhk");
+    return text && std::any_of(data.begin(), data.end(), [](char c) {
+               const auto u = static_cast<unsigned char>(c);
+               return u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f';
+           });
+}
 
+}  // namespace
+
+ChmFile::Opened ChmFile::fromEntries(Parts parts, const std::string& system) {
+    if (system.size() < 4) return {nullptr, Problem::Damaged, "no system entry"};
+    for (const auto& [path, data] : parts.entries) {
+        if (isDamagedText(path, data)) return {nullptr, Problem::Damaged, path + " is not text"};
+    }
     // The system entry: a version, then records of a code, a length and the data.
-    std::string contentsFile, indexFile, defaultTopic;
-    for (std::size_t at = 4; at + 4 <= system->size();) {
-        const std::uint16_t code = le16(*system, at);
-        const std::size_t length = le16(*system, at + 2);
+    std::string contentsFile, indexFile, defaultTopic, title;
+    for (std::size_t at = 4; at + 4 <= system.size();) {
+        const std::uint16_t code = le16(system, at);
+        const std::size_t length = le16(system, at + 2);
         at += 4;
-        if (at + length > system->size())
+        if (at + length > system.size())
             return {nullptr, Problem::Damaged, "the system entry is cut short"};
-        std::string value = system->substr(at, length);
+        std::string value = system.substr(at, length);
         value.resize(std::min(value.size(), value.find('\0')));
         at += length;
         if (code == 0) contentsFile = value;
         if (code == 1) indexFile = value;
         if (code == 2) defaultTopic = value;
-        if (code == 3) file->title_ = value;
+        if (code == 3) title = value;
     }
+    parts.title = title;
+    std::unique_ptr<ChmFile> file = assemble(std::move(parts));
+    if (!file) return {nullptr, Problem::Damaged, "it holds more than a help file can"};
     // A file that names no contents or index may still carry them under their usual names.
     const auto withExtension = [&file](std::string_view extension) {
         for (const Entry& e : file->entries_) {
@@ -320,6 +276,28 @@ ChmFile::Opened ChmFile::open(const std::filesystem::path& path) {
         if (auto page = file->resolve(e.page)) file->defaultPage_ = *page;
     }
     return {std::move(file), Problem::None, {}};
+}
+
+std::unique_ptr<ChmFile> ChmFile::assemble(Parts parts) {
+    std::size_t bytes = 0;
+    for (const auto& [path, data] : parts.entries) bytes += path.size() + data.size();
+    if (parts.entries.size() > kMaxHelpEntries || bytes > kMaxHelpBytes ||
+        parts.contents.size() > kMaxHelpLines || parts.index.size() > kMaxHelpLines) {
+        return nullptr;
+    }
+    std::unique_ptr<ChmFile> file(new ChmFile());
+    for (auto& [path, data] : parts.entries) {
+        file->byFoldedPath_.emplace(pathKey(path), file->entries_.size());
+        file->entries_.push_back({std::move(path), std::move(data)});
+    }
+    file->title_ = std::move(parts.title);
+    for (auto* lines : {&parts.contents, &parts.index}) {
+        for (HelpEntry& e : *lines) e.depth = std::clamp(e.depth, 0, kMaxHelpDepth);
+    }
+    file->contents_ = std::move(parts.contents);
+    file->index_ = std::move(parts.index);
+    if (auto page = file->resolve(parts.defaultPage)) file->defaultPage_ = *page;
+    return file;
 }
 
 std::vector<std::string> ChmFile::list() const {

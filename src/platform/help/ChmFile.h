@@ -11,6 +11,15 @@
 // Entry paths are written as the file names them, with a leading "/" ("/Birthdays.htm");
 // look-ups also take them without it, and ignore the case of letters as help viewers do.
 //
+// The program itself never runs the help-file library: a damaged file can crash it or make
+// it loop. HelpReader.h reads the file in a helper process and rebuilds the ChmFile here
+// from the helper's answer (ChmFile::assemble); ChmFile::open (ChmRead.cpp) runs only in
+// that helper and in the tests.
+//
+// What is collected from a file is capped (kMaxHelpEntries entries, kMaxHelpBytes bytes in
+// all, kMaxHelpLines lines of contents and of index, kMaxHelpDepth levels); a file past a
+// cap is damaged.
+//
 // Threads: an open file is never changed, so any thread may read it.
 
 #include <filesystem>
@@ -24,6 +33,10 @@
 namespace ntx {
 
 inline constexpr std::string_view kHelpFileName = "ntx.chm";
+inline constexpr std::size_t kMaxHelpEntries = 4096;
+inline constexpr std::size_t kMaxHelpBytes = 64u << 20;
+inline constexpr std::size_t kMaxHelpLines = 20000;
+inline constexpr int kMaxHelpDepth = 32;
 
 // One line of the table of contents or of the keyword index, in the order of the file.
 struct HelpEntry {
@@ -43,6 +56,18 @@ class ChmFile {
         std::string detail;
     };
     [[nodiscard]] static Opened open(const std::filesystem::path& path);
+
+    // What a file is made of, as the helper process hands it over.
+    struct Parts {
+        std::vector<std::pair<std::string, std::string>> entries;  // path, bytes
+        std::string title;
+        std::string defaultPage;
+        std::vector<HelpEntry> contents;
+        std::vector<HelpEntry> index;
+    };
+    // The file made of `parts`; nothing when a cap is passed. A default page that is not
+    // an entry is dropped, depths are kept within 0..kMaxHelpDepth.
+    [[nodiscard]] static std::unique_ptr<ChmFile> assemble(Parts parts);
 
     // The paths of the file's pages, pictures and other plain entries, in the file's order.
     [[nodiscard]] std::vector<std::string> list() const;
@@ -68,6 +93,8 @@ class ChmFile {
 
   private:
     ChmFile() = default;
+    // The file made of the plain entries and the system entry that open() read.
+    [[nodiscard]] static Opened fromEntries(Parts parts, const std::string& system);
 
     struct Entry {
         std::string path;
@@ -85,6 +112,7 @@ class ChmFile {
 // <OBJECT type="text/sitemap"> items with "Name" and "Local" parameters), in order; pages
 // are made absolute ("/Page.htm"). Tolerant of what such files contain in practice: any
 // case, missing closing tags, comments, character references.
+// At most kMaxHelpLines entries, depths at most kMaxHelpDepth.
 [[nodiscard]] std::vector<HelpEntry> parseSitemap(std::string_view html);
 
 }  // namespace ntx

@@ -109,7 +109,12 @@ bool isKeyName(std::string_view key) {
 bool IniDocument::isWritable(std::string_view section, std::string_view key,
                              std::string_view value) {
     return isSectionName(trimBlanks(section)) && isKeyName(trimBlanks(key)) &&
-           !hasControlCharacter(value);
+           !hasControlCharacter(value) && isValidUtf8(section) && isValidUtf8(key) &&
+           isValidUtf8(value);
+}
+
+std::string_view IniDocument::trimmed(std::string_view s) {
+    return trimBlanks(s);
 }
 
 IniDocument IniDocument::parse(std::string_view text) {

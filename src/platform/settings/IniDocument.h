@@ -49,11 +49,15 @@ class IniDocument {
     [[nodiscard]] std::vector<Entry> entries() const;
 
     // True when the file can hold this section, key and value so that it reads them back
-    // as written (after surrounding blanks are removed): names not empty, no line breaks
-    // or other control characters but tab anywhere, no "[" or "]" in a section name, no
-    // "=" in a key, and a key that does not look like a section or a comment.
+    // as written (after surrounding blanks are removed): names not empty, valid UTF-8
+    // throughout, no line breaks or other control characters but tab anywhere, no "[" or
+    // "]" in a section name, no "=" in a key, and a key that does not look like a section
+    // or a comment.
     [[nodiscard]] static bool isWritable(std::string_view section, std::string_view key,
                                          std::string_view value);
+
+    // `s` without the blanks (spaces and tabs) around it, as the file keeps names and values.
+    [[nodiscard]] static std::string_view trimmed(std::string_view s);
 
   private:
     struct Line {

@@ -1,5 +1,6 @@
 #include "platform/settings/ListFormat.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace ntx {
@@ -13,7 +14,7 @@ class ColumnReader {
 
     std::optional<ListColumnFormat> read() {
         ListColumnFormat c;
-        if (!number(c.width)) return std::nullopt;
+        if (!number(c.width, kLargestColumnWidth)) return std::nullopt;
         const std::size_t restStart = pos_;
         if (!alignment(c.dataAlignment, c.dataIndent)) return std::nullopt;
         c.headingAlignment = c.dataAlignment;
@@ -43,11 +44,12 @@ class ColumnReader {
     }
 
   private:
-    bool number(int& value) {
+    // Reads digits; the value stops growing at `largest`, so no run of digits overflows.
+    bool number(int& value, int largest) {
         const std::size_t start = pos_;
         value = 0;
         while (pos_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_]))) {
-            value = value * 10 + (s_[pos_++] - '0');
+            value = std::min(largest, value * 10 + (s_[pos_++] - '0'));
         }
         return pos_ > start;
     }
@@ -73,7 +75,8 @@ class ColumnReader {
             ++pos_;
             const bool negative = pos_ < s_.size() && s_[pos_] == '-';
             if (negative) ++pos_;
-            if (!number(indent) || pos_ >= s_.size() || s_[pos_] != ')') return false;
+            if (!number(indent, kLargestIndent) || pos_ >= s_.size() || s_[pos_] != ')')
+                return false;
             ++pos_;
             if (negative) indent = -indent;
         }
@@ -100,7 +103,9 @@ std::optional<std::vector<ListColumnFormat>> parseListFormat(std::string_view fo
 
 std::string writeListFormat(const std::vector<ListColumnFormat>& columns) {
     std::string out;
-    for (const auto& c : columns) out += std::to_string(c.width) + c.rest;
+    for (const auto& c : columns) {
+        out += std::to_string(std::clamp(c.width, 0, kLargestColumnWidth)) + c.rest;
+    }
     return out;
 }
 

@@ -8,6 +8,11 @@
 // A list keeps the string it was given and, when the user changes widths, writes the same
 // string back with only the widths changed, so a saved layout compares equal to what the
 // list would write again.
+//
+// The string comes back from the settings file, which a user may edit: a width above
+// kLargestColumnWidth reads as that width, an indent beyond kLargestIndent either way as
+// that indent, however many digits it has. The writer clamps widths the same way, so what
+// it writes always parses again.
 
 #include <optional>
 #include <string>
@@ -15,6 +20,9 @@
 #include <vector>
 
 namespace ntx {
+
+inline constexpr int kLargestColumnWidth = 2000;  // dialog units
+inline constexpr int kLargestIndent = 200;
 
 enum class ColumnAlignment { Left, Centre, Right };
 
@@ -35,7 +43,7 @@ struct ListColumnFormat {
 // Parses a format string; nothing when it is malformed.
 [[nodiscard]] std::optional<std::vector<ListColumnFormat>> parseListFormat(std::string_view format);
 
-// Writes the columns back with their (possibly changed) widths.
+// Writes the columns back with their (possibly changed) widths, a negative one as 0.
 [[nodiscard]] std::string writeListFormat(const std::vector<ListColumnFormat>& columns);
 
 }  // namespace ntx

@@ -67,9 +67,7 @@ std::vector<std::string> splitList(std::string_view list) {
     std::vector<std::string> out;
     while (!list.empty()) {
         const auto comma = list.find(',');
-        std::string_view item = list.substr(0, comma);
-        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-        item = trimRight(item);
+        const std::string_view item = IniDocument::trimmed(list.substr(0, comma));
         if (!item.empty()) out.emplace_back(item);
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
@@ -187,8 +185,8 @@ bool SettingsStore::writeFile() {
 }
 
 void SettingsStore::noteSector(std::string_view section) {
-    while (!section.empty() && section.front() == ' ') section.remove_prefix(1);
-    section = trimRight(section);
+    // Trimmed as the file trims section names, so the list read back is the list written.
+    section = IniDocument::trimmed(section);
     if (compareNoCase(section, kBookkeepingSection) == 0) return;
     if (section.find(',') != std::string_view::npos) return;  // the list could not hold it
     const bool known = std::any_of(sectors_.begin(), sectors_.end(), [&](const std::string& s) {

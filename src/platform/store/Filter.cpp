@@ -35,6 +35,12 @@ double textToNumber(std::string_view text) {
     return sign * value;
 }
 
+int monthOfNumber(double n) {
+    // The comparison is false for NaN too; inside the range the cast cannot overflow.
+    if (!(n >= kFirstDate && n < static_cast<double>(kLastDate) + 1)) return 0;
+    return monthOf(static_cast<Date>(n));
+}
+
 // Recursive-descent parser over the expression text.
 class FilterParser {
   public:
@@ -56,7 +62,11 @@ class FilterParser {
 
     int fail(const std::string& what) {
         if (error_.empty()) {
-            error_ = "Filter \"" + std::string(s_) + "\": " + what + " at character " +
+            // A long expression is named by its beginning; the place says where it failed.
+            constexpr std::size_t kShown = 100;
+            const std::string shown =
+                s_.size() <= kShown ? std::string(s_) : std::string(s_.substr(0, kShown)) + "...";
+            error_ = "Filter \"" + shown + "\": " + what + " at character " +
                      std::to_string(pos_ + 1) + ".";
         }
         return -1;
@@ -81,6 +91,22 @@ class FilterParser {
             ++pos_;
             return true;
         }
+        return false;
+    }
+
+    // Enters a parenthesis, a NOT or a function's argument; refused past the deepest
+    // nesting, before the parser's own recursion could exhaust the stack.
+    bool enter() {
+        if (++depth_ <= kMaxFilterDepth) return true;
+        fail("the filter is nested too deeply");
+        return false;
+    }
+    void leave() { --depth_; }
+
+    // Counts a value (number, text, name or function call); refused past the most terms.
+    bool countTerm() {
+        if (++terms_ <= kMaxFilterTerms) return true;
+        fail("the filter has too many terms");
         return false;
     }
 
@@ -119,7 +145,9 @@ class FilterParser {
 
     int parseNot() {
         if (keyword("NOT")) {
+            if (!enter()) return -1;
             const int operand = parseNot();
+            leave();
             return operand < 0 ? -1 : logical(Kind::Not, operand, -1);
         }
         return parseComparison();
@@ -160,12 +188,15 @@ class FilterParser {
         if (pos_ >= s_.size()) return fail("expected a value");
         const char c = s_[pos_];
         if (c == '(') {
+            if (!enter()) return -1;
             ++pos_;
             const int inner = parseOr();
+            leave();
             if (inner < 0) return -1;
             if (!symbol(')')) return fail("expected ')'");
             return inner;
         }
+        if (!countTerm()) return -1;
         if (c == '\'') return parseText();
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-')
             return parseNumber();
@@ -253,7 +284,9 @@ class FilterParser {
             pos_ = start;
             return fail("unknown function '" + std::string(name) + "'");
         }
+        if (!enter()) return -1;
         n.a = parseOr();
+        leave();
         if (n.a < 0) return -1;
         if (!symbol(')')) return fail("expected ')'");
         n.isText = n.kind == Kind::Clip && f_.nodes_[n.a].isText;
@@ -264,6 +297,8 @@ class FilterParser {
     std::string_view s_;
     std::string& error_;
     std::size_t pos_ = 0;
+    int depth_ = 0;
+    int terms_ = 0;
 };
 
 class FilterEvaluator {
@@ -283,7 +318,7 @@ class FilterEvaluator {
             case Kind::Binding:
                 return f_.paramValue({n.ref, {}});
             case Kind::Month:
-                return FilterValue::ofNumber(monthOf(static_cast<Date>(number(eval(n.a)))));
+                return FilterValue::ofNumber(monthOfNumber(number(eval(n.a))));
             case Kind::Clip: {
                 FilterValue v = eval(n.a);
                 if (v.isText) v.text = std::string(trimRight(v.text));

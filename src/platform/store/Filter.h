@@ -8,7 +8,12 @@
 //
 // Two texts compare character code by character code with trailing blanks ignored; when
 // either side is a number both compare as numbers (see textToNumber). A number is true
-// when not 0, a text when not blank. MONTH of "no date" is 0.
+// when not 0, a text when not blank. MONTH of "no date" is 0, and so is MONTH of any number
+// outside the range of day numbers (see monthOfNumber).
+//
+// A filter must also run as SQL, whose parser takes only so much nesting: the parser refuses
+// more than kMaxFilterDepth parentheses, NOTs and function calls inside one another, and
+// more than kMaxFilterTerms values (numbers, texts, names, function calls) in all.
 
 #include <memory>
 #include <optional>
@@ -22,6 +27,9 @@
 namespace ntx {
 
 class RecordBuffer;
+
+inline constexpr int kMaxFilterDepth = 8;
+inline constexpr int kMaxFilterTerms = 40;
 
 // A filter compiled to an SQL condition; parameters are bound when the query runs.
 struct SqlParam {

@@ -42,13 +42,11 @@ class FilterSqlWriter {
                 return "rtrim(" + quoteIdentifier(f_.def_->memoName) + ", ' ')";
             case Kind::Binding:
                 return param({n.ref, {}});
-            case Kind::Month: {
-                // monthSql() writes the operand three times: its parameters go three times.
-                const std::string operand = number(n.a);
-                number(n.a);
-                number(n.a);
-                return monthSql(operand);
-            }
+            case Kind::Month:
+                // The month of a number field is written as the month indexes write it, so
+                // that they serve it; of anything else, through the same rule in one call.
+                if (node(n.a).kind == Kind::Field && !node(n.a).isText) return monthSql(value(n.a));
+                return "ntx_month(" + number(n.a) + ")";
             case Kind::Clip:
                 return node(n.a).isText ? "rtrim(" + value(n.a) + ", ' ')" : value(n.a);
             default:
@@ -63,7 +61,8 @@ class FilterSqlWriter {
         if (n.kind == Kind::And) return selectsMonth(n.a) || selectsMonth(n.b);
         if (n.kind != Kind::Compare || n.op != Op::Eq) return false;
         const auto monthOfField = [this](int side) {
-            return node(side).kind == Kind::Month && node(node(side).a).kind == Kind::Field;
+            const Node& operand = node(node(side).a);
+            return node(side).kind == Kind::Month && operand.kind == Kind::Field && !operand.isText;
         };
         return monthOfField(n.a) || monthOfField(n.b);
     }

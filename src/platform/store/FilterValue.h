@@ -22,6 +22,11 @@ struct FilterValue {
 // that does not begin with a number counts as 0 ("12abc" is 12, "abc" is 0).
 [[nodiscard]] double textToNumber(std::string_view text);
 
+// MONTH() of a filter: the month 1..12 of the day number `n` (its fraction dropped), and 0
+// for "no date", for any number outside the valid day numbers, and for NaN. The evaluator
+// and the SQL function ntx_month() both use it, so the two always agree.
+[[nodiscard]] int monthOfNumber(double n);
+
 // A name that filters may use besides the file's fields and memo, for example
 // "GLO:RptMonth". Its value is read each time a filter is evaluated or a query runs.
 struct FilterBinding {

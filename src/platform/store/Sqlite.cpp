@@ -14,10 +14,10 @@ int noCaseCollation(void*, int lenA, const void* a, int lenB, const void* b) {
                          {static_cast<const char*>(b), static_cast<std::size_t>(lenB)});
 }
 
-// MONTH(date): the month 1..12 of a day number; 0 for "no date".
+// MONTH(date): the month 1..12 of a day number; 0 for "no date" and any number outside the
+// day numbers, exactly as the evaluator has it.
 void monthFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const auto d = static_cast<Date>(sqlite3_value_int64(argv[0]));
-    sqlite3_result_int(ctx, monthOf(d));
+    sqlite3_result_int(ctx, monthOfNumber(sqlite3_value_double(argv[0])));
 }
 
 // The number a value stands for in a comparison with a number (see FilterValue).

@@ -37,7 +37,7 @@ struct HelpFixture {
     test::TempFolder folder;
     RecordedMessages messages;
     RecordingShell shell;
-    ChmHelpService help{messages, shell, folder.path()};
+    ChmHelpService help{messages, shell, folder.path(), NATALIX_HELP_READER};
 };
 
 TEST(ChmHelpService, TopicsAndContentsOpenTheirPageInTheWindow) {
@@ -121,6 +121,31 @@ TEST(ChmHelpService, AMissingOrDamagedFileIsReportedUntilAGoodOneIsThere) {
         EXPECT_EQ(f.help.viewer()->currentPage(), "/Birthdays.htm");
         EXPECT_EQ(f.messages.shown.size(), 2u);
     }
+}
+
+// Help files that once broke the help-file library (tests/fuzz/cases/chm_*.chm): each gives
+// the message that the file is damaged, for every request, and this program goes on.
+TEST(ChmHelpService, FilesThatBreakTheLibraryGiveTheDamagedMessageAndTheProgramGoesOn) {
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(NATALIX_FUZZ_CASES)) {
+        if (entry.path().extension() != ".chm") continue;
+        ++seen;
+        const std::string name = entry.path().filename().string();
+        HelpFixture f;
+        std::filesystem::copy_file(entry.path(), f.folder / "ntx.chm",
+                                   std::filesystem::copy_options::overwrite_existing);
+        f.help.showContents();
+        f.help.showTopic("Birthdays");
+        f.help.lookUpKeyword("Backup", "Help Topic", "Not found");
+        ASSERT_EQ(f.messages.shown.size(), 3u) << name;
+        for (const MessageRequest& m : f.messages.shown) {
+            EXPECT_EQ(m.caption, "Help file...") << name;
+            EXPECT_NE(m.text.find("\"ntx.chm\""), std::string::npos) << m.text;
+            EXPECT_NE(m.text.find("is damaged"), std::string::npos) << name << ": " << m.text;
+        }
+        EXPECT_EQ(f.help.viewer(), nullptr) << name;
+    }
+    EXPECT_EQ(seen, 8);
 }
 
 // Links, anchors, pictures and history all work from inside the file; nothing outside it

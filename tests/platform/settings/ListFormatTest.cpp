@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace ntx {
 namespace {
 
@@ -73,6 +78,78 @@ TEST(ListFormat, MalformedStringsAreRefused) {
          {"", "L(2)@s22@", "50L(2~Name~@s22@", "50X@s22@", "50L~Name@s22@", "50L(2)~Name~@s22"}) {
         EXPECT_FALSE(parseListFormat(bad)) << bad;
     }
+}
+
+// Widths and indents come back from a file the user may edit: any run of digits reads as a
+// number in the sane range, never overflowing.
+TEST(ListFormat, WidthsAndIndentsOutsideTheirRangeAreClamped) {
+    struct Case {
+        const char* format;
+        int width, dataIndent, headingIndent;
+    };
+    const Case cases[] = {
+        {"2000L(200)~A~R(-200)@s5@", 2000, 200, -200},
+        {"2001L(201)~A~R(-201)@s5@", kLargestColumnWidth, kLargestIndent, -kLargestIndent},
+        {"2147483648L(-2147483648)@s@", kLargestColumnWidth, -kLargestIndent, -kLargestIndent},
+        {"99999999999999999999999999999L(99999999999999999999)@s@", kLargestColumnWidth,
+         kLargestIndent, kLargestIndent},
+        {"0000000000000000000000000007L(0000000000000000000003)@s@", 7, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const auto columns = parseListFormat(c.format);
+        ASSERT_TRUE(columns);
+        EXPECT_EQ((*columns)[0].width, c.width);
+        EXPECT_EQ((*columns)[0].dataIndent, c.dataIndent);
+        EXPECT_EQ((*columns)[0].headingIndent, c.headingIndent);
+        // Written again, it reads back the same.
+        const auto again = parseListFormat(writeListFormat(*columns));
+        ASSERT_TRUE(again);
+        EXPECT_EQ((*again)[0].width, c.width);
+        EXPECT_EQ((*again)[0].dataIndent, c.dataIndent);
+    }
+}
+
+TEST(ListFormat, WhatItWritesAlwaysParsesAgain) {
+    auto columns = parseListFormat(kBirthdayList);
+    ASSERT_TRUE(columns);
+    const std::pair<int, int> widths[] = {{INT_MIN, 0},
+                                          {-1, 0},
+                                          {0, 0},
+                                          {1, 1},
+                                          {75, 75},
+                                          {kLargestColumnWidth + 1, kLargestColumnWidth},
+                                          {INT_MAX, kLargestColumnWidth}};
+    for (const auto& [set, read] : widths) {
+        for (auto& c : *columns) c.width = set;
+        const auto again = parseListFormat(writeListFormat(*columns));
+        ASSERT_TRUE(again) << set;
+        for (const auto& c : *again) EXPECT_EQ(c.width, read) << set;
+    }
+}
+
+// The inputs that once broke the format (tests/fuzz/cases/listformat_*).
+TEST(ListFormat, InputsThatOnceBrokeItParseAndWriteBackTheSame) {
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(NATALIX_FUZZ_CASES)) {
+        if (!entry.path().filename().string().starts_with("listformat_")) continue;
+        ++seen;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        SCOPED_TRACE(text);
+        const auto columns = parseListFormat(text);
+        ASSERT_TRUE(columns);
+        const auto again = parseListFormat(writeListFormat(*columns));
+        ASSERT_TRUE(again);
+        ASSERT_EQ(again->size(), columns->size());
+        for (std::size_t i = 0; i < columns->size(); ++i) {
+            EXPECT_EQ((*again)[i].width, (*columns)[i].width);
+            EXPECT_LE((*again)[i].width, kLargestColumnWidth);
+            EXPECT_GE((*again)[i].dataIndent, -kLargestIndent);
+            EXPECT_LE((*again)[i].dataIndent, kLargestIndent);
+        }
+    }
+    EXPECT_EQ(seen, 2);
 }
 
 }  // namespace

@@ -161,6 +161,12 @@ TEST_F(Settings, RefusesWhatTheFileCannotHoldAndChangesNothing) {
     EXPECT_FALSE(store.updateValue("Main", "; x", "1"));
     EXPECT_FALSE(store.updateValue("", "XPos", "1"));
     EXPECT_FALSE(store.updateValue("Main", " ", "1"));
+    // Text that is not UTF-8 would read back as something else.
+    EXPECT_FALSE(store.updateValue("Main", "XPos", "\xFF"));
+    EXPECT_FALSE(store.updateValue("Main", "XPos", "caf\xE9"));
+    EXPECT_FALSE(store.updateValue("Main", "XPos", "\xC0\xAF"));  // an overlong "/"
+    EXPECT_FALSE(store.updateValue("M\xE9in", "XPos", "1"));
+    EXPECT_FALSE(store.updateValue("Main", "XP\xF6s", "1"));
     EXPECT_EQ(readFile(file()), before);
     EXPECT_EQ(store.fetchValue("Main", "XPos"), "1");
     EXPECT_TRUE(store.updateValue("Main", "  XPos ", "  2  "));  // blanks the file cannot hold
@@ -197,6 +203,74 @@ TEST_F(Settings, BookkeepingListIsReadAtOpenAndWrittenAtClose) {
     EXPECT_THAT(readFile(file()), HasSubstr("Sectors=Main, AboutProgram\n"));
     EXPECT_TRUE(store.close());
     EXPECT_THAT(readFile(file()), HasSubstr("Sectors=Main,AboutProgram,BrowseReminders\n"));
+}
+
+// Names in the list are trimmed of spaces and tabs as the file trims section names, so the
+// first close settles the file and later runs leave it as it is.
+TEST_F(Settings, OneCloseSettlesTheBookkeepingList) {
+    struct Case {
+        const char* list;
+        const char* settled;
+    };
+    const Case cases[] = {
+        {"c,c\t,", "c"},
+        {"\tMain\t,  Main ,About\tProgram", "Main,About\tProgram"},
+        {" a, _[__dMDont_Touch_Me_]_,c,_]_,c\t,", "a,_[__dMDont_Touch_Me_]_,c,_]_"},
+        {",,\t,", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        writeFile(file(), std::string("[__Dont_Touch_Me__]\nSectors=") + c.list + "\n");
+        store.open(file());
+        store.close();
+        const std::string once = readFile(file());
+        EXPECT_THAT(once, HasSubstr(std::string("Sectors=") + c.settled + "\n"));
+        store.open(file());
+        EXPECT_TRUE(store.close());
+        EXPECT_EQ(readFile(file()), once);
+    }
+}
+
+// The inputs that once broke the settings file (tests/fuzz/cases/ini_*): a settings file
+// is settled by one close; "section\x01key\x01value" is written and reads back as written
+// after a close, or is refused.
+TEST_F(Settings, InputsThatOnceBrokeTheFileAreSettledOrRefused) {
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(NATALIX_FUZZ_CASES)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("ini_")) continue;
+        ++seen;
+        SCOPED_TRACE(name);
+        const std::string input = readFile(entry.path());
+        std::filesystem::remove(file());
+        if (name.starts_with("ini_sectors_")) {
+            writeFile(file(), input);
+            store.open(file());
+            store.close();
+            const std::string once = readFile(file());
+            store.open(file());
+            store.close();
+            EXPECT_EQ(readFile(file()), once);
+            continue;
+        }
+        const auto first = input.find('\x01');
+        const auto second = input.find('\x01', first + 1);
+        ASSERT_NE(second, std::string::npos);
+        const std::string section = input.substr(0, first);
+        const std::string key = input.substr(first + 1, second - first - 1);
+        const std::string value = input.substr(second + 1);
+        store.open(file());
+        const bool written = store.updateValue(section, key, value);
+        store.close();
+        store.open(file());
+        if (written) {
+            EXPECT_EQ(store.fetchValue(section, key), IniDocument::trimmed(value));
+        } else {
+            EXPECT_EQ(store.fetchValue(section, key), std::nullopt);
+        }
+        store.close();
+    }
+    EXPECT_EQ(seen, 3);
 }
 
 TEST_F(Settings, NoFileUntilSomethingIsWritten) {

@@ -3,6 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
 #include "data/Globals.h"
 #include "platform/store/View.h"
 #include "support/StoreFixture.h"
@@ -67,6 +73,7 @@ TEST_F(FilterSemantics, SqlAndEvaluationAgree) {
         {"BIR:FIRSTNAME > 0 AND BIR:FIRSTNAME < 10", "[]"},
         {"MONTH(BIR:DOB) = GLO:RptMonth", "[smith]"},  // the month as text "12 "
         {"MONTH(BIR:DOB) = 0", "[]"},                  // no date has no month
+        {"MONTH(BIR:FIRSTNAME) = 1", "[smith][]"},     // "12" and "7abc": days of January 1801
         {"NOT BIR:LASTNAME", "[]"},                    // a blank text is false
         {"BIR:NotesBig > ''", "[Smith][O'Hara]"},      // the memo, blanks trimmed
         {"CLIP(BIR:NOTESBIG) = 'notes'", "[Smith]"},
@@ -83,6 +90,144 @@ TEST_F(FilterSemantics, SqlAndEvaluationAgree) {
         EXPECT_EQ(byEval, expected);
     }
     EXPECT_TRUE(s.messages.shown.empty());
+}
+
+std::string repeated(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// `terms` bare fields joined by OR.
+std::string orChain(int terms) {
+    return "BIR:DOB" + repeated(" OR BIR:DOB", terms - 1);
+}
+
+// The shape that nests deepest in SQL: MONTH() of a text and NOT of a comparison, one inside
+// the other to the deepest nesting, as the first operand of an OR chain that uses the rest of
+// the terms.
+std::string deepestMix() {
+    std::string x = "BIR:FIRSTNAME";
+    int depth = 0, terms = 1;
+    while (depth < kMaxFilterDepth) {
+        if (depth % 3 == 0 || depth + 2 > kMaxFilterDepth) {
+            x = "MONTH(" + x + ")";  // a call counts as a term too
+            depth += 1;
+            terms += 1;
+        } else {
+            x = "NOT (" + x + " = 1)";
+            depth += 2;
+            terms += 1;
+        }
+    }
+    return x + repeated(" OR BIR:DOB", kMaxFilterTerms - terms);
+}
+
+// At the limits every shape parses and runs as SQL with the same rows as in memory; one step
+// past them the parser refuses it, and the view reports "Filter Error" and reads nothing.
+TEST_F(FilterSemantics, FiltersAtTheLimitsRunAndThosePastThemAreRefused) {
+    const std::string all = "[Smith][smith][O'Hara]";
+    const auto nots = [](int n) { return repeated("NOT ", n) + "BIR:DOB"; };
+    const auto parens = [](int n) { return repeated("(", n) + "BIR:DOB" + repeated(")", n); };
+    const auto months = [](int n) { return repeated("MONTH(", n) + "BIR:DOB" + repeated(")", n); };
+    const std::pair<std::string, std::string> fits[] = {
+        {orChain(kMaxFilterTerms), all},
+        {"BIR:DOB" + repeated(" AND BIR:DOB", kMaxFilterTerms - 1), all},
+        {nots(kMaxFilterDepth), kMaxFilterDepth % 2 == 0 ? all : ""},
+        {parens(kMaxFilterDepth), all},
+        {months(kMaxFilterDepth), ""},  // the month of a month is no day number
+        {deepestMix(), all},
+    };
+    for (const auto& [filter, expected] : fits) {
+        SCOPED_TRACE(filter);
+        const auto [bySql, byEval] = select(filter);
+        EXPECT_EQ(bySql, expected);
+        EXPECT_EQ(byEval, expected);
+    }
+    EXPECT_TRUE(s.messages.shown.empty());
+
+    const std::pair<std::string, const char*> refused[] = {
+        {orChain(kMaxFilterTerms + 1), "too many terms"},
+        {"1=1" + repeated(" OR 1=1", kMaxFilterTerms / 2), "too many terms"},
+        {nots(kMaxFilterDepth + 1), "nested too deeply"},
+        {parens(kMaxFilterDepth + 1), "nested too deeply"},
+        {months(kMaxFilterDepth + 1), "nested too deeply"},
+        {parens(100000), "nested too deeply"},
+    };
+    for (const auto& [filter, message] : refused) {
+        SCOPED_TRACE(filter.substr(0, 60));
+        std::string error;
+        EXPECT_FALSE(Filter::parse(filter, birthdayFile(), {}, error));
+        EXPECT_THAT(error, HasSubstr(message));
+        s.messages.shown.clear();
+        View v(s.people(), {-1, filter});
+        EXPECT_FALSE(v.isValid());
+        EXPECT_FALSE(v.next());
+        ASSERT_EQ(s.messages.shown.size(), 1u);
+        EXPECT_EQ(s.messages.shown[0].caption, "Filter Error");
+        EXPECT_LT(s.messages.shown[0].text.size(), 400u);  // the expression is cut short
+    }
+}
+
+// MONTH() of any number: the month of a day number in the valid range, else 0, the same in
+// memory and in SQL (no overflowing cast, no wrapping round to a real date).
+TEST_F(FilterSemantics, MonthOfAnyNumberAgreesInMemoryAndInSql) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, int> months[] = {
+        {0, 0},
+        {3, 0},
+        {4, 1},
+        {4.9, 1},
+        {-4, 0},
+        {kLastDate, 12},
+        {kLastDate + 0.5, 12},
+        {kLastDate + 1, 0},
+        {4294967300.0, 0},
+        {-4294967300.0, 0},
+        {1e300, 0},
+        {-1e300, 0},
+        {inf, 0},
+        {-inf, 0},
+        {nan, 0},
+    };
+    for (const auto& [n, month] : months) EXPECT_EQ(monthOfNumber(n), month) << n;
+
+    for (const char* number : {"4294967300", "-4294967300", "2994627", "3", "0.5", "2994626",
+                               "99999999999999999999999999", "4.5"}) {
+        const std::string filter = std::string("MONTH(") + number +
+                                   ") = " + std::to_string(monthOfNumber(textToNumber(number))) +
+                                   " AND MONTH('" + number + "') = MONTH(" + number + ")";
+        SCOPED_TRACE(filter);
+        const auto [bySql, byEval] = select(filter);
+        EXPECT_EQ(bySql, "[Smith][smith][][O'Hara]");
+        EXPECT_EQ(byEval, bySql);
+    }
+}
+
+// The inputs that once broke the filter (tests/fuzz/cases/filter_*): each now either runs
+// with the same rows in SQL and in memory, or is refused with "Filter Error".
+TEST_F(FilterSemantics, InputsThatOnceBrokeTheFilterRunOrAreRefused) {
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(NATALIX_FUZZ_CASES)) {
+        if (!entry.path().filename().string().starts_with("filter_")) continue;
+        ++seen;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string filter{std::istreambuf_iterator<char>(in), {}};
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string error;
+        if (Filter::parse(filter, birthdayFile(), {rptMonthBinding()}, error)) {
+            const auto [bySql, byEval] = select(filter);
+            EXPECT_EQ(bySql, byEval);
+        } else {
+            s.messages.shown.clear();
+            View v(s.people(), {-1, filter});
+            EXPECT_FALSE(v.next());
+            ASSERT_EQ(s.messages.shown.size(), 1u);
+            EXPECT_EQ(s.messages.shown[0].caption, "Filter Error");
+        }
+    }
+    EXPECT_EQ(seen, 4);
 }
 
 TEST(FilterParse, MalformedFiltersNameTheExpressionAndThePlace) {

@@ -1,17 +1,26 @@
 #include "platform/qt/services/ChmHelpService.h"
 
+#include <QCoreApplication>
+
+#include "platform/help/HelpReader.h"
 #include "platform/qt/HelpViewer.h"
 
 namespace ntx {
 
-ChmHelpService::ChmHelpService(MessageService& messages, Shell& shell, std::filesystem::path folder)
-    : messages_(messages), shell_(shell), folder_(std::move(folder)) {}
+ChmHelpService::ChmHelpService(MessageService& messages, Shell& shell, std::filesystem::path folder,
+                               std::filesystem::path reader)
+    : messages_(messages), shell_(shell), folder_(std::move(folder)), reader_(std::move(reader)) {
+    if (reader_.empty()) {
+        reader_ = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                  kHelpReaderName;
+    }
+}
 
 ChmHelpService::~ChmHelpService() = default;
 
 const ChmFile* ChmHelpService::file() {
     if (file_) return file_.get();
-    ChmFile::Opened opened = ChmFile::open(folder_ / kHelpFileName);
+    ChmFile::Opened opened = readHelpFileApart(reader_, folder_ / kHelpFileName);
     if (opened.file) {
         file_ = std::move(opened.file);
         return file_.get();

@@ -6,6 +6,10 @@
 // file put back while the program runs is found. A missing, unreadable or damaged file gives
 // a message box that says so, and no window. A keyword that no index entry has gives the
 // caller's not-found message, and no window.
+//
+// The file is read by the help reader process (platform/HelpReader.h), by default the one
+// next to the program; whatever a damaged file does to it, the program only learns that the
+// file is damaged.
 
 #include <filesystem>
 #include <memory>
@@ -20,7 +24,9 @@ class HelpViewer;
 
 class ChmHelpService : public HelpService {
   public:
-    ChmHelpService(MessageService& messages, Shell& shell, std::filesystem::path folder);
+    // `reader`: the help reader executable; empty for the one next to the program.
+    ChmHelpService(MessageService& messages, Shell& shell, std::filesystem::path folder,
+                   std::filesystem::path reader = {});
     ~ChmHelpService() override;
     ChmHelpService(const ChmHelpService&) = delete;
     ChmHelpService& operator=(const ChmHelpService&) = delete;
@@ -42,6 +48,7 @@ class ChmHelpService : public HelpService {
     MessageService& messages_;
     Shell& shell_;
     std::filesystem::path folder_;
+    std::filesystem::path reader_;
     std::unique_ptr<ChmFile> file_;
     std::unique_ptr<HelpViewer> viewer_;  // after file_: the window reads the file
 };
