@@ -83,10 +83,7 @@ UpdateBirthdays::UpdateBirthdays(AppContext& app, ThreadContext& thread, QWidget
                  std::move(done)) {
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setWindowIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setBrush(QPalette::Window, QBrush(artworkPicture(QStringLiteral("WinBG3.bmp"))));
-    setPalette(palette);
+    setBackgroundPicture(this, QStringLiteral("WinBG3.bmp"));
     setWindowTitle(QStringLiteral("Update Birthdays"));
     setCaptions(QStringLiteral("Add Birthday"), QStringLiteral("Edit Birthday"),
                 QStringLiteral("View"));

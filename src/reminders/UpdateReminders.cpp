@@ -37,6 +37,7 @@ UpdateReminders::UpdateReminders(AppContext& app, ThreadContext& thread, QWidget
                  std::move(done)) {
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setWindowIcon(artworkIcon(QStringLiteral("Reminder3.ico")));
+    setBackgroundPicture(this, QStringLiteral("WinBG3.bmp"));
     setWindowTitle(QStringLiteral("Update Reminders"));
     setCaptions(QStringLiteral("Add Reminder"), QStringLiteral("Edit Reminder"),
                 QStringLiteral("View Record"));

@@ -56,6 +56,7 @@ class Main : public QMainWindow {
     void checkForUpdates();
     void editCommand(const char* slot);
     void arrangeIcons();
+    void tileChildWindows();
     void showAbout();
     void contextHelp();
 

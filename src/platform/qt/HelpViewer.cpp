@@ -19,6 +19,7 @@
 
 #include "platform/ChmFile.h"
 #include "platform/UiServices.h"
+#include "platform/qt/CalledWindow.h"
 
 namespace ntx {
 namespace {
@@ -237,6 +238,8 @@ void HelpViewer::markContentsLine(const QUrl& url) {
 }
 
 void HelpViewer::bringToFront() {
+    // Opened wholly on the screen, beside the window the user asked from.
+    if (!isVisible()) placeBeside(this, QApplication::activeWindow());
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();

@@ -16,7 +16,9 @@
 #include <utility>
 
 #include "platform/Pictures.h"
+#include "platform/qt/CalledWindow.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/TextEntry.h"
 #include "platform/qt/WindowHelp.h"
 #include "shell/Artwork.h"
 
@@ -119,6 +121,7 @@ QCheckBox* UpdateForm::bindCheck(QCheckBox* box, int field) {
 
 QPlainTextEdit* UpdateForm::bindMemo(QPlainTextEdit* text) {
     bind(text, kMemoField, Kind::Memo, {});
+    letTabMoveFocus(text);
     // As an entry takes no more characters than its field holds, the memo takes no more
     // than the record keeps; nothing typed is dropped later without the user seeing it.
     connect(text, &QPlainTextEdit::textChanged, text, [text] {
@@ -192,8 +195,7 @@ void UpdateForm::start() {
         }
     }
     resetWindow();
-    setWindowModality(Qt::WindowModal);
-    open();
+    showCalledWindow(this);
     if (firstFocus_) firstFocus_->setFocus(Qt::OtherFocusReason);
     atOpen_ = buffer.values();
 }
