@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTimer>
@@ -477,6 +478,17 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event) {
             // The history key belongs to the entry, whatever else may use it.
             if (isHistoryKey(static_cast<QKeyEvent*>(event))) {
                 event->accept();
+                return true;
+            }
+            break;
+        case QEvent::Shortcut:
+            // A check box's key ticks it at once, not after the usual pressed-button
+            // flash: an Enter that follows quickly must save the tick, not the box as it was.
+            if (b->kind == Kind::Check) {
+                auto* box = static_cast<QCheckBox*>(b->widget);
+                box->setFocus(Qt::ShortcutFocusReason);
+                if (!static_cast<QShortcutEvent*>(event)->isAmbiguous() && box->isEnabled())
+                    box->click();
                 return true;
             }
             break;
