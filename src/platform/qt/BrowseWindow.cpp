@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QLocale>
+#include <QPainter>
 #include <QShortcut>
 #include <QToolButton>
 #include <algorithm>
@@ -21,7 +22,6 @@ BrowseWindow::BrowseWindow(AppContext& app, ThreadContext& thread, FileAccessMan
     setWindowIcon(artworkIcon(QString::fromLatin1(design_.icon)));
     setFont(QFont(QStringLiteral("Arial"), 8));
     setProperty("helpTopic", QString::fromLatin1(design_.helpTopic));
-    setBackgroundPicture(this, QStringLiteral("WinBG3.bmp"));
 
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("CURRENTTAB"));
@@ -99,6 +99,13 @@ bool BrowseWindow::open(QMdiSubWindow* window) {
     // Until the user picks a tab the window keeps its own caption.
     setWindowTitle(QString::fromLatin1(design_.caption));
     return true;
+}
+
+// The background picture is painted behind the controls rather than set as the window's
+// palette, which the tab row and buttons would inherit and draw their own faces with.
+void BrowseWindow::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.drawTiledPixmap(rect(), artworkPicture(QStringLiteral("WinBG3.bmp")));
 }
 
 void BrowseWindow::closeEvent(QCloseEvent* event) {

@@ -80,6 +80,7 @@ class BrowseWindow : public QWidget {
     virtual void afterClose() {}
 
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
     // Runs a called procedure (form, viewer): the list takes no events until `done`.
     void callOnThread(const std::function<void(std::function<void()>)>& call);
