@@ -222,6 +222,8 @@ QWidget* BrowseBirthdays::buildPanel() {
     ageLine_ = new QLabel(panel);
     ageLine_->setObjectName(QStringLiteral("LOC:AGESTRING"));
     ageLine_->setTextFormat(Qt::PlainText);
+    // The line's length changes with the box; the panel's columns must not.
+    ageLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     grid->addWidget(ageLine_, row, 1);
     ageBox_ = new QCheckBox(panel);
     ageBox_->setObjectName(QStringLiteral("LOC:HIDESHOWAGEYN"));

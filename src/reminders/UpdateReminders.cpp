@@ -11,6 +11,7 @@
 #include "birthdays/PersonCalculations.h"
 #include "data/ReminderFile.h"
 #include "platform/Text.h"
+#include "platform/qt/DialogUnits.h"
 #include "shell/Artwork.h"
 
 namespace ntx {
@@ -44,6 +45,8 @@ UpdateReminders::UpdateReminders(AppContext& app, ThreadContext& thread, QWidget
     setHelp("UpdateRemember", "Update Reminders");
     setDesignedSize(QSize(345, 219));
     build();
+    // The form opens at its smallest size: it can grow, not shrink below it.
+    setMinimumSize(DialogUnits(font()).toPixels(QSize(345, 219)).expandedTo(minimumSizeHint()));
 }
 
 void UpdateReminders::build() {

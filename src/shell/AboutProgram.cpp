@@ -69,6 +69,9 @@ void AboutProgram::build() {
     link->setToolTip(QStringLiteral("Click to visit our web site"));
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
+    // Styled as a web link: blue and underlined.
+    link->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #0000ee; text-decoration: underline; border: none; }"));
     auto* name = label(QStringLiteral("STRING11:2"), QStringLiteral("Natalix"),
                        QStringLiteral("Times New Roman"), 24);
     auto* close = new QPushButton(QStringLiteral("Close"), this);

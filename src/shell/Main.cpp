@@ -63,7 +63,7 @@ Main::Main(AppContext& app, ThreadContext& thread, QWidget* parent)
     setFont(QFont(QStringLiteral("Arial")));
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MDIClient"));
-    mdi_->setBackground(QBrush(artworkPicture(QStringLiteral("MainBG.bmp"))));
+    showBackground();
     // A child window larger than the client area is reached through scroll bars.
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -93,6 +93,8 @@ void Main::buildMenus() {
             QMenu* menu = e.parent == 0 ? menuBar()->addMenu(QString::fromUtf8(e.caption))
                                         : menus.at(e.parent)->addMenu(QString::fromUtf8(e.caption));
             menu->setObjectName(objectNameOf(e.useName));
+            // A menu is a window of its own; it takes the menu bar's font.
+            menu->setFont(menuBar()->font());
             menus[e.number] = menu;
             action = menu->menuAction();
         } else {
@@ -236,7 +238,15 @@ void Main::updateMaintenance() {
     }
 }
 
+// "MainBG.bmp" fills the whole client area at any size, rather than repeating in bands.
+void Main::showBackground() {
+    const QSize size = mdi_->viewport()->size().expandedTo(QSize(1, 1));
+    mdi_->setBackground(QBrush(artworkPicture(QStringLiteral("MainBG.bmp"))
+                                   .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
 bool Main::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize) showBackground();
     if (watched == mdi_->viewport() &&
         (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
         QTimer::singleShot(0, this, &Main::updateMaintenance);

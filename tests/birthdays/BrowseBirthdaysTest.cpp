@@ -436,5 +436,16 @@ TEST_F(BirthdayList, TheListOpensWithinTheClientArea) {
     EXPECT_EQ(f.frame->mdiArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
+// The caption follows the tab clicked, also the one already current.
+TEST_F(BirthdayList, ClickingTheCurrentTabSetsItsCaption) {
+    auto* tabs = list->findChild<QTabBar*>("CURRENTTAB");
+    EXPECT_EQ(list->windowTitle(), "Browse Birthdays");
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->currentIndex()).center());
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(list->windowTitle(), " All Birthdays by Name");
+}
+
 }  // namespace
 }  // namespace ntx

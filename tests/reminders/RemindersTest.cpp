@@ -148,6 +148,16 @@ TEST(UpdateReminders, DeleteAnsweredNoKeepsTheReminder) {
 
 // Alt+X ticks "exclude" and an Enter that follows at once saves the tick: the box's key
 // ticks it straight away rather than after the pressed-button flash.
+TEST(UpdateReminders, OpensAtItsMinimumSizeOnItsBackgroundPicture) {
+    ReminderForm f;
+    QWidget* form = f.open(InsertRecord);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->size(), form->minimumSize());
+    EXPECT_TRUE(form->autoFillBackground());
+    EXPECT_FALSE(form->palette().brush(QPalette::Window).texture().isNull());
+    click(control<QPushButton>(form, "CANCEL"));
+}
+
 TEST(UpdateReminders, AnEnterRightAfterTheTickKeySavesTheTick) {
     ReminderForm f;
     f.add("Dentist", ymd(2026, 3, 3));

@@ -107,6 +107,10 @@ QLineEdit* UpdateForm::bindDisplay(QLineEdit* entry, int field, std::string_view
     bind(entry, field, Kind::Display, picture);
     entry->setReadOnly(true);
     entry->setFocusPolicy(Qt::NoFocus);
+    // Shown on the window's own colour, so it does not look like an entry to type into.
+    QPalette shown = entry->palette();
+    shown.setBrush(QPalette::Base, shown.brush(QPalette::Window));
+    entry->setPalette(shown);
     return entry;
 }
 
