@@ -204,6 +204,9 @@ QWidget* UpdateBirthdays::buildOtherTab() {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("TAB2"));
     auto* grid = new QGridLayout(tab);
+    // Fifteen lines: packed closely, so that the form keeps its designed height.
+    grid->setVerticalSpacing(1);
+    grid->setContentsMargins(6, 4, 6, 2);
     int row = 0;
     grid->addWidget(new QLabel(QStringLiteral("Optional additional information..."), tab), row++, 0,
                     1, 3);
