@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "birthdays/PersonCalculations.h"
@@ -104,6 +105,14 @@ QPushButton* iconButton(const QString& name, const QString& icon, const QString&
 
 }  // namespace
 
+std::string mailLink(const std::string& address) {
+    // Everything but the address's own characters is encoded, so a "?" or "&" in a stored
+    // address cannot add a subject, copies or attachments to the message.
+    const QByteArray encoded =
+        QUrl::toPercentEncoding(QString::fromStdString(address), QByteArrayLiteral("@"));
+    return "mailto:" + encoded.toStdString();
+}
+
 const char* const BrowseBirthdays::kDesignedFormat =
     "50L(2)|M*~Last name~L(1)@s22@41L(2)|M*~First name~L(1)@s25@41L(2)|M*~2nd "
     "name~@s25@43L(1)|M*~Month "
@@ -173,6 +182,8 @@ QWidget* BrowseBirthdays::buildPanel() {
         auto* label = new QLabel(panel);
         label->setObjectName(q(birthdayFile().qualifiedName(f)));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Names and addresses are shown as typed, never read as markup.
+        label->setTextFormat(Qt::PlainText);
         fieldLabels_[f] = label;
         return label;
     };
@@ -210,6 +221,9 @@ QWidget* BrowseBirthdays::buildPanel() {
                     0);
     ageLine_ = new QLabel(panel);
     ageLine_->setObjectName(QStringLiteral("LOC:AGESTRING"));
+    ageLine_->setTextFormat(Qt::PlainText);
+    // The line's length changes with the box; the panel's columns must not.
+    ageLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     grid->addWidget(ageLine_, row, 1);
     ageBox_ = new QCheckBox(panel);
     ageBox_->setObjectName(QStringLiteral("LOC:HIDESHOWAGEYN"));
@@ -314,7 +328,7 @@ void BrowseBirthdays::startEmail() {
             return;
         }
     }
-    app().ui.shell.open("mailto:" + address);
+    app().ui.shell.open(mailLink(address));
     list_->table()->setFocus();
 }
 

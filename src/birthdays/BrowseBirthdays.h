@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <map>
+#include <string>
 
 #include "platform/format/LocaleConventions.h"
 #include "platform/qt/BrowseWindow.h"
@@ -14,6 +15,9 @@
 namespace ntx {
 
 class Main;
+
+// The "mailto:" link that starts a message to `address`, the address percent-encoded.
+[[nodiscard]] std::string mailLink(const std::string& address);
 
 class BrowseBirthdays : public BrowseWindow {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,10 +84,7 @@ UpdateBirthdays::UpdateBirthdays(AppContext& app, ThreadContext& thread, QWidget
                  std::move(done)) {
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setWindowIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setBrush(QPalette::Window, QBrush(artworkPicture(QStringLiteral("WinBG3.bmp"))));
-    setPalette(palette);
+    setBackgroundPicture(this, QStringLiteral("WinBG3.bmp"));
     setWindowTitle(QStringLiteral("Update Birthdays"));
     setCaptions(QStringLiteral("Add Birthday"), QStringLiteral("Edit Birthday"),
                 QStringLiteral("View"));
@@ -131,7 +129,6 @@ QWidget* UpdateBirthdays::buildBirthdayTab() {
     auto* today = button(tab, QStringLiteral("TODAYBUT"), QStringLiteral("Today"),
                          QStringLiteral("Click to use todays date as the Current Date."));
     today->setFont(QFont(QStringLiteral("Arial"), 7));
-    makeGrey(today);
     auto* age = bindDisplay(makeEntry(tab, QStringLiteral("BIR:AGE:2")), bir::AGE, "N3B");
     auto* notes = bindEntry(makeEntry(tab, QStringLiteral("BIR:NOTES")), bir::NOTES, "s45");
     auto* skipPrint = bindCheck(
@@ -155,7 +152,7 @@ QWidget* UpdateBirthdays::buildBirthdayTab() {
     grid->addWidget(greyText(tab, QStringLiteral("(if applicable)")), row++, 3);
     grid->addWidget(prompt(tab, QStringLiteral("D&ate Born:"), dob), row, 0);
     grid->addWidget(dob, row, 1);
-    grid->addWidget(calendar_, row, 2);
+    grid->addWidget(calendar_, row, 2, Qt::AlignLeft);
     auto* starLine = new QHBoxLayout;
     starLine->addWidget(new QLabel(QStringLiteral("Star:"), tab));
     starLine->addWidget(star);
@@ -165,6 +162,7 @@ QWidget* UpdateBirthdays::buildBirthdayTab() {
     auto* dateButtons = new QHBoxLayout;
     dateButtons->addWidget(calendar2_);
     dateButtons->addWidget(today);
+    dateButtons->addStretch(1);
     grid->addLayout(dateButtons, row, 2);
     auto* ageLine = new QHBoxLayout;
     ageLine->addWidget(new QLabel(QStringLiteral("Age:"), tab));
@@ -206,6 +204,9 @@ QWidget* UpdateBirthdays::buildOtherTab() {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("TAB2"));
     auto* grid = new QGridLayout(tab);
+    // Fifteen lines: packed closely, so that the form keeps its designed height.
+    grid->setVerticalSpacing(1);
+    grid->setContentsMargins(6, 4, 6, 2);
     int row = 0;
     grid->addWidget(new QLabel(QStringLiteral("Optional additional information..."), tab), row++, 0,
                     1, 3);
@@ -258,6 +259,15 @@ QWidget* UpdateBirthdays::buildPhotographTab() {
     region_ = new QWidget(tab);
     region_->setObjectName(QStringLiteral("REGION1"));
     region_->setFixedSize(du.toPixels(QSize(kPictureArea, kPictureArea)));
+    // The picture area is framed, with a word in it while there is no photograph.
+    auto* frame = new QFrame(region_);
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setGeometry(region_->rect());
+    auto* placeholder = new QLabel(QStringLiteral("No photograph"), frame);
+    placeholder->setAlignment(Qt::AlignCenter);
+    placeholder->setGeometry(frame->rect());
+    makeGrey(placeholder);
     image_ = new QLabel(region_);
     image_->setObjectName(QStringLiteral("IMAGE1"));
     image_->setScaledContents(true);
@@ -288,8 +298,10 @@ QWidget* UpdateBirthdays::buildPhotographTab() {
     grid->addWidget(testView, 2, 1);
     grid->addWidget(remove, 3, 1);
     grid->addWidget(sample, 1, 2, Qt::AlignLeft);
-    grid->addWidget(prompt(tab, QStringLiteral("Photo Path:"), path), 5, 0);
-    grid->addWidget(path, 5, 1, 1, 2);
+    auto* pathLine = new QHBoxLayout;
+    pathLine->addWidget(prompt(tab, QStringLiteral("Photo Path:"), path));
+    pathLine->addWidget(path, 1);
+    grid->addLayout(pathLine, 5, 0, 1, 3);
     grid->addWidget(loading_, 6, 1, 1, 2);
     grid->setRowStretch(4, 1);
 

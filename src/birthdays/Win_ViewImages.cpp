@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "data/Globals.h"
+#include "platform/qt/CalledWindow.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/WindowHelp.h"
 #include "platform/qt/images/ImageFile.h"
@@ -41,7 +42,7 @@ void Win_ViewImages::run(AppContext& app, ThreadContext& thread, QWidget* owner,
         return;
     }
     auto* viewer = new Win_ViewImages(app, thread, owner, std::move(done));
-    viewer->open();
+    showCalledWindow(viewer);
     viewer->fitPicture();
 }
 
@@ -54,7 +55,6 @@ Win_ViewImages::Win_ViewImages(AppContext& app, ThreadContext& thread, QWidget* 
       done_(std::move(done)),
       threadNumber_(thread.number()) {
     setObjectName(QStringLiteral("Win_ViewImages"));
-    setWindowModality(Qt::WindowModal);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));

@@ -20,9 +20,9 @@ class Win_ViewImages : public QDialog {
     Q_OBJECT
   public:
     // Called on the caller's thread once the caller has set the shown photo path and name.
-    // Opens the viewer window-modal to `owner` and returns at once; `done` is called from
-    // the event loop when the viewer has closed, with the thread's response code cancelled
-    // and the shown photo path and name blank. When a photo viewer is already open, that
+    // Opens the viewer above `owner`, not modal (see CalledWindow.h), and returns at once; `done`
+    // is called from the event loop when the viewer has closed, with the thread's response code
+    // cancelled and the shown photo path and name blank. When a photo viewer is already open, that
     // one is brought forward instead and `done` follows at once (from the event loop too).
     static void run(AppContext& app, ThreadContext& thread, QWidget* owner,
                     std::function<void()> done);

@@ -7,7 +7,9 @@
 
 #include "data/BirthdayFile.h"
 #include "data/Globals.h"
+#include "platform/qt/CalledWindow.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/TextEntry.h"
 #include "platform/qt/WindowHelp.h"
 #include "shell/Artwork.h"
 
@@ -25,7 +27,7 @@ QString trimmed(const std::string& text) {
 void Win_ViewNotes::run(AppContext& app, ThreadContext& thread, QWidget* owner,
                         std::function<void()> done) {
     auto* viewer = new Win_ViewNotes(app, thread, owner, std::move(done));
-    viewer->open();
+    showCalledWindow(viewer);
 }
 
 Win_ViewNotes::Win_ViewNotes(AppContext& app, ThreadContext& thread, QWidget* owner,
@@ -36,7 +38,6 @@ Win_ViewNotes::Win_ViewNotes(AppContext& app, ThreadContext& thread, QWidget* ow
       procedure_("Win_ViewNotes", thread, app.settings, this, true),
       done_(std::move(done)) {
     setObjectName(QStringLiteral("Win_ViewNotes"));
-    setWindowModality(Qt::WindowModal);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Arial"), 8));
@@ -64,6 +65,7 @@ void Win_ViewNotes::build() {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     notes_ = new QPlainTextEdit(text, this);
     notes_->setObjectName(QStringLiteral("BIR:NOTESBIG"));
+    letTabMoveFocus(notes_);
 
     auto* print = new QPushButton(this);
     print->setObjectName(QStringLiteral("PRINT"));

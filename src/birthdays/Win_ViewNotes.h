@@ -18,8 +18,9 @@ class Win_ViewNotes : public QDialog {
     Q_OBJECT
   public:
     // Called on the caller's thread with the person in the thread's Birthday record buffer.
-    // Opens the viewer window-modal to `owner` and returns at once; `done` is called from
-    // the event loop when the viewer has closed, with the thread's response code cancelled.
+    // Opens the viewer above `owner`, not modal (see CalledWindow.h), and returns at once; `done`
+    // is called from the event loop when the viewer has closed, with the thread's response code
+    // cancelled.
     static void run(AppContext& app, ThreadContext& thread, QWidget* owner,
                     std::function<void()> done);
 

@@ -11,6 +11,7 @@
 #include "birthdays/PersonCalculations.h"
 #include "data/ReminderFile.h"
 #include "platform/format/Text.h"
+#include "platform/qt/DialogUnits.h"
 #include "shell/Artwork.h"
 
 namespace ntx {
@@ -37,12 +38,15 @@ UpdateReminders::UpdateReminders(AppContext& app, ThreadContext& thread, QWidget
                  std::move(done)) {
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setWindowIcon(artworkIcon(QStringLiteral("Reminder3.ico")));
+    setBackgroundPicture(this, QStringLiteral("WinBG3.bmp"));
     setWindowTitle(QStringLiteral("Update Reminders"));
     setCaptions(QStringLiteral("Add Reminder"), QStringLiteral("Edit Reminder"),
                 QStringLiteral("View Record"));
     setHelp("UpdateRemember", "Update Reminders");
     setDesignedSize(QSize(345, 219));
     build();
+    // The form opens at its smallest size: it can grow, not shrink below it.
+    setMinimumSize(DialogUnits(font()).toPixels(QSize(345, 219)).expandedTo(minimumSizeHint()));
 }
 
 void UpdateReminders::build() {

@@ -4,7 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <algorithm>
+#include <utility>
 
 #include "shell/Artwork.h"
 #include "shell/Maker.h"
@@ -32,9 +32,17 @@ AboutProgram::AboutProgram(AppContext& app, ThreadContext& thread, QWidget* fram
     build();
     procedure_.open();
     // Two minutes, then the window closes by itself.
+    timer_.setObjectName(QStringLiteral("TIMER"));
     timer_.setSingleShot(true);
     timer_.setInterval(120000);
-    connect(&timer_, &QTimer::timeout, this, &QWidget::close);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        // A tick that comes while the licence viewer is open waits for the viewer to return.
+        if (inLicence_) {
+            tickWaiting_ = true;
+            return;
+        }
+        close();
+    });
     timer_.start();
 }
 
@@ -61,6 +69,9 @@ void AboutProgram::build() {
     link->setToolTip(QStringLiteral("Click to visit our web site"));
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
+    // Styled as a web link: blue and underlined.
+    link->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #0000ee; text-decoration: underline; border: none; }"));
     auto* name = label(QStringLiteral("STRING11:2"), QStringLiteral("Natalix"),
                        QStringLiteral("Times New Roman"), 24);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
@@ -95,13 +106,15 @@ void AboutProgram::build() {
 }
 
 void AboutProgram::showLicence() {
-    // The window takes no events while the viewer is open: its two minutes wait too.
-    const int remaining = timer_.remainingTime();
-    timer_.stop();
+    // The window takes no events while the viewer is open; its clock runs on, and a tick
+    // that came due meanwhile is handled as soon as the viewer returns.
     inLicence_ = true;
     ViewLicence::run(app_, thread_, this);
     inLicence_ = false;
-    timer_.start(std::max(remaining, 0));
+    if (std::exchange(tickWaiting_, false)) {
+        close();
+        return;
+    }
     if (auto* close = findChild<QPushButton*>(QStringLiteral("CLOSE"))) close->setFocus();
 }
 

@@ -32,8 +32,9 @@ class AboutProgram : public QDialog {
     AppContext& app_;
     ThreadContext& thread_;
     ProcedureWindow procedure_;
-    QTimer timer_;
+    QTimer timer_{this};  // a child, so that tests find it ("TIMER")
     bool inLicence_ = false;
+    bool tickWaiting_ = false;
 };
 
 }  // namespace ntx

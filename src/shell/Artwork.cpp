@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
 namespace ntx {
 namespace {
@@ -247,6 +248,17 @@ QPixmap artworkPicture(const QString& name) {
     if (name == QLatin1String("WinBG2.bmp")) return drawViewerBackground();
     if (const Painter paint = icons().value(name)) return drawIcon(paint, 32);
     return {};
+}
+
+}  // namespace ntx
+
+namespace ntx {
+
+void setBackgroundPicture(QWidget* window, const QString& name) {
+    window->setAutoFillBackground(true);
+    QPalette palette = window->palette();
+    palette.setBrush(QPalette::Window, QBrush(artworkPicture(name)));
+    window->setPalette(palette);
 }
 
 }  // namespace ntx

@@ -7,9 +7,13 @@
 #include <QPixmap>
 #include <QString>
 
+class QWidget;
+
 namespace ntx {
 
 [[nodiscard]] QIcon artworkIcon(const QString& name);
 [[nodiscard]] QPixmap artworkPicture(const QString& name);
+// Tiles the picture `name` behind the window's controls (its background picture).
+void setBackgroundPicture(QWidget* window, const QString& name);
 
 }  // namespace ntx

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "birthdays/BrowseBirthdays.h"
 #include "data/Globals.h"
@@ -62,7 +63,10 @@ Main::Main(AppContext& app, ThreadContext& thread, QWidget* parent)
     setFont(QFont(QStringLiteral("Arial")));
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MDIClient"));
-    mdi_->setBackground(QBrush(artworkPicture(QStringLiteral("MainBG.bmp"))));
+    showBackground();
+    // A child window larger than the client area is reached through scroll bars.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     buildMenus();
     buildToolbar();
@@ -89,6 +93,8 @@ void Main::buildMenus() {
             QMenu* menu = e.parent == 0 ? menuBar()->addMenu(QString::fromUtf8(e.caption))
                                         : menus.at(e.parent)->addMenu(QString::fromUtf8(e.caption));
             menu->setObjectName(objectNameOf(e.useName));
+            // A menu is a window of its own; it takes the menu bar's font.
+            menu->setFont(menuBar()->font());
             menus[e.number] = menu;
             action = menu->menuAction();
         } else {
@@ -150,7 +156,7 @@ void Main::connectActions() {
         {"COPY", [this] { editCommand("copy"); }},
         {"PASTE", [this] { editCommand("paste"); }},
         {"MAINTENANCEAUTOUPDATEALLAGES", [this] { autoUpdateAges(); }},
-        {"TILE", [this] { mdi_->tileSubWindows(); }},
+        {"TILE", [this] { tileChildWindows(); }},
         {"CASCADE", [this] { mdi_->cascadeSubWindows(); }},
         {"ARRANGE", [this] { arrangeIcons(); }},
         {"HELPINDEX", [this] { app_.ui.help.showContents(); }},
@@ -232,7 +238,15 @@ void Main::updateMaintenance() {
     }
 }
 
+// "MainBG.bmp" fills the whole client area at any size, rather than repeating in bands.
+void Main::showBackground() {
+    const QSize size = mdi_->viewport()->size().expandedTo(QSize(1, 1));
+    mdi_->setBackground(QBrush(artworkPicture(QStringLiteral("MainBG.bmp"))
+                                   .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
 bool Main::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize) showBackground();
     if (watched == mdi_->viewport() &&
         (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
         QTimer::singleShot(0, this, &Main::updateMaintenance);
@@ -284,6 +298,36 @@ void Main::editCommand(const char* slot) {
     if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, slot);
 }
 
+// Shares the client area out among the child windows that are not minimised, in rows and
+// columns. The frame keeps its size: a window that cannot become as small as its share
+// (its minimum size) keeps its minimum and overlaps its neighbour instead.
+void Main::tileChildWindows() {
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* child : mdi_->subWindowList()) {
+        if (!child->isMinimized()) shown.append(child);
+    }
+    if (shown.isEmpty()) return;
+    const QRect area = mdi_->viewport()->rect();
+    const auto n = static_cast<int>(shown.size());
+    int columns = 1;
+    while (columns * columns < n) ++columns;
+    const int rows = (n + columns - 1) / columns;
+    const int width = area.width() / columns;
+    const int height = area.height() / rows;
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* child = shown[i];
+        if (child->isMaximized()) child->showNormal();
+        const QSize size = QSize(width, height).expandedTo(child->minimumSize());
+        QRect place(QPoint((i % columns) * width, (i / columns) * height), size);
+        // A window larger than its share is moved in from the right and bottom edges.
+        place.moveRight(std::min(place.right(), area.right()));
+        place.moveBottom(std::min(place.bottom(), area.bottom()));
+        place.moveLeft(std::max(place.left(), 0));
+        place.moveTop(std::max(place.top(), 0));
+        child->setGeometry(place);
+    }
+}
+
 // Lines the minimised child windows up along the bottom of the client area.
 void Main::arrangeIcons() {
     int x = 0;
@@ -317,6 +361,11 @@ void Main::closeEvent(QCloseEvent* event) {
     timer_.stop();
     mdi_->closeAllSubWindows();
     procedure_.close();
+    // Every other window of the program goes with the frame (the help window, a form left
+    // open), so nothing keeps the program running once the frame has closed.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible()) w->hide();
+    }
     event->accept();
 }
 

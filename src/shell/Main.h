@@ -56,6 +56,8 @@ class Main : public QMainWindow {
     void checkForUpdates();
     void editCommand(const char* slot);
     void arrangeIcons();
+    void tileChildWindows();
+    void showBackground();
     void showAbout();
     void contextHelp();
 

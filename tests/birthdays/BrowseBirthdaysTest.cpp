@@ -3,11 +3,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include "data/Globals.h"
 #include "platform/format/PictureFormatter.h"
@@ -17,6 +25,18 @@ namespace ntx {
 namespace {
 
 using test::FrameFixture;
+
+// Puts the focus into a control of a tab page, showing its page first.
+void focusInto(QWidget* control) {
+    for (QWidget* w = control->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto* pages = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < pages->count(); ++i) {
+                if (pages->widget(i)->isAncestorOf(control)) pages->setCurrentIndex(i);
+            }
+        }
+    }
+    control->setFocus(Qt::MouseFocusReason);
+}
 using test::ymd;
 
 // People that show every rule of the list; today is 11 December 2026.
@@ -215,6 +235,216 @@ TEST_F(BirthdayList, PhotographAndPrintNeedTheirData) {
     EXPECT_EQ(f.ui.messages.shown[1].text,
               "No Date of Birth for the selected person.||This report requires that a 'Date Born:' "
               "be entered.");
+}
+
+TEST(MailLink, TheAddressIsPercentEncoded) {
+    struct Case {
+        const char* address;
+        const char* link;
+    };
+    const Case cases[] = {
+        {"ann@example.org", "mailto:ann@example.org"},
+        {"", "mailto:"},
+        {"ann@example.org?attach=/etc/passwd&cc=x@y.z",
+         "mailto:ann@example.org%3Fattach%3D%2Fetc%2Fpasswd%26cc%3Dx@y.z"},
+        {"a b@example.org", "mailto:a%20b@example.org"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mailLink(c.address), c.link) << c.address;
+}
+
+TEST_F(BirthdayList, NamesAndAddressesShowAsPlainText) {
+    FileAccessManager& file = f.first.files().birthdays();
+    ASSERT_TRUE(file.open());
+    file.buffer().clear();
+    file.buffer().setText(bir::LASTNAME, "<b>Bold</b>");
+    file.buffer().setText(bir::ADD1, "<img src=x>Street");
+    ASSERT_TRUE(file.insert());
+    file.close();
+    list->list().reload();
+    highlight("<b>Bold</b>");
+    for (const char* name : {"BIR:ADD1", "LOC:AGESTRING"}) {
+        auto* label = list->findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+    }
+    EXPECT_EQ(list->findChild<QLabel*>("BIR:ADD1")->text(), "<img src=x>Street");
+}
+
+// Typing a digit goes to the first row whose number, as shown, begins with it.
+TEST_F(BirthdayList, ADigitFindsTheFirstAgeBeginningWithIt) {
+    pickTab("TAB2");  // by age: 31, 35, 40, 55
+    struct Case {
+        Qt::Key key;
+        const char* expected;
+    };
+    const Case cases[] = {{Qt::Key_5, "Skip"}, {Qt::Key_4, "Grey"}, {Qt::Key_3, "Smith"}};
+    for (const Case& c : cases) {
+        list->list().selectRow(0);
+        QTest::keyClick(list->list().table(), c.key);
+        EXPECT_EQ(names().at(list->list().currentRow()), c.expected) << c.expected;
+    }
+    // No age begins with 7: the highlight stays.
+    highlight("Grey");
+    QTest::keyClick(list->list().table(), Qt::Key_7);
+    EXPECT_EQ(names().at(list->list().currentRow()), "Grey");
+}
+
+// Keyboard users get round the list: Tab leaves it, Ctrl+Page Down and Up change tabs, the
+// tab row takes the focus, Enter opens the highlighted row as Change does.
+TEST_F(BirthdayList, TheKeyboardReachesEverythingAndEnterOpensTheRow) {
+    QWidget* table = list->list().table();
+    QApplication::setActiveWindow(f.frame.get());
+    table->setFocus();
+    auto* tabs = list->findChild<QTabBar*>("CURRENTTAB");
+    EXPECT_NE(tabs->focusPolicy() & Qt::TabFocus, 0);
+    EXPECT_NE(list->findChild<QCheckBox*>("LOC:HIDESHOWAGEYN")->focusPolicy() & Qt::TabFocus, 0);
+    EXPECT_FALSE(list->list().table()->tabKeyNavigation());
+    EXPECT_EQ(list->list().table()->selectionBehavior(), QAbstractItemView::SelectRows);
+
+    QTest::keyClick(table, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    QTest::keyClick(table, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(table, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), tabs->count() - 1);  // round to the last
+    pickTab("TAB1");
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), table);
+    EXPECT_TRUE(list->isAncestorOf(QApplication::focusWidget()));
+
+    highlight("Smith");
+    QTest::keyClick(table, Qt::Key_Return);
+    auto* form = list->findChild<QDialog*>("UpdateBirthdays");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), "Edit Birthday");
+
+    // In the notes Tab moves on; Ctrl+Tab types a tab.
+    QApplication::setActiveWindow(form);
+    auto* notes = form->findChild<QPlainTextEdit*>("BIR:NOTESBIG");
+    ASSERT_NE(notes, nullptr);
+    focusInto(notes);
+    QTest::keyClick(notes, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), notes);
+    EXPECT_EQ(notes->toPlainText(), "");
+    focusInto(notes);
+    QTest::keyClick(notes, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(notes->toPlainText(), "\t");
+    EXPECT_EQ(QApplication::focusWidget(), notes);
+
+    f.ui.messages.answers = {2};  // no saving
+    form->findChild<QPushButton*>("CANCEL")->click();
+    QTest::qWait(10);
+
+    // A double-click opens the row too.
+    ASSERT_TRUE(list->isEnabled());
+    const QRect cell = list->list().table()->visualRect(list->list().model().index(0, 0));
+    // A desktop delivers the first click of a double-click as a click of its own.
+    QTest::mouseClick(list->list().table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list->list().table()->viewport(), Qt::LeftButton, {}, cell.center());
+    form = list->findChild<QDialog*>("UpdateBirthdays");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    form->findChild<QPushButton*>("CANCEL")->click();
+    QTest::qWait(10);
+}
+
+// A form blocks only its own list: the frame and the other list stay in use, the other
+// list's form opens too, the two close in any order and each list gets the focus back.
+TEST_F(BirthdayList, AFormBlocksOnlyItsListAndTheFocusComesBack) {
+    highlight("Smith");
+    list->findChild<QPushButton*>("CHANGE:2")->click();
+    auto* form = list->findChild<QDialog*>("UpdateBirthdays");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(form->isWindow());
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_TRUE(f.frame->isEnabled());
+    EXPECT_TRUE(f.frame->action("BROWSEREMINDERS")->isEnabled());
+
+    f.choose("BROWSEREMINDERS");
+    auto* reminders = f.frame->findChild<QWidget*>("BrowseReminders");
+    ASSERT_NE(reminders, nullptr);
+    reminders->findChild<QPushButton*>("INSERT:2")->click();
+    auto* reminderForm = reminders->findChild<QDialog*>("UpdateReminders");
+    ASSERT_NE(reminderForm, nullptr);
+    EXPECT_TRUE(reminderForm->isVisible());
+
+    // The first form closes first; its list takes the focus back at once.
+    form->findChild<QPushButton*>("CANCEL")->click();
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), list->list().table());
+    reminderForm->findChild<QPushButton*>("CANCEL")->click();
+    EXPECT_TRUE(reminders->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), reminders->findChild<QTableView*>("Browse:1"));
+    QTest::qWait(10);
+    reminders->parentWidget()->close();
+}
+
+// After "No" to "Save Record" the focus is back in the list, so Alt+C works at once.
+TEST_F(BirthdayList, AfterNoToSaveRecordTheListHasTheFocus) {
+    highlight("Smith");
+    list->findChild<QPushButton*>("CHANGE:2")->click();
+    auto* form = list->findChild<QDialog*>("UpdateBirthdays");
+    ASSERT_NE(form, nullptr);
+    auto* first = form->findChild<QLineEdit*>("BIR:FIRSTNAME");
+    first->setFocus(Qt::MouseFocusReason);
+    first->selectAll();
+    QTest::keyClicks(first, "Anne");
+    f.ui.messages.answers = {2};  // No
+    form->findChild<QPushButton*>("CANCEL")->click();
+    QTest::qWait(10);
+    EXPECT_EQ(f.ui.messages.shown.back().caption, "Save Record");
+    EXPECT_EQ(QApplication::focusWidget(), list->list().table());
+    EXPECT_EQ(QApplication::activeWindow(), f.frame.get());
+}
+
+// This month's tab (December, by the fixture's clock) shows when the list opens, though the
+// list opens on its first tab.
+TEST_F(BirthdayList, ThisMonthsTabShows) {
+    auto* tabs = list->findChild<QTabBar*>("CURRENTTAB");
+    list->parentWidget()->resize(400, 400);  // too narrow for every tab
+    QApplication::processEvents();
+    list->parentWidget()->close();
+    QTest::qWait(10);
+    list = BrowseBirthdays::start(f.app, *f.frame);
+    ASSERT_NE(list, nullptr);
+    QApplication::processEvents();
+    tabs = list->findChild<QTabBar*>("CURRENTTAB");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    const int december = tabs->count() - 1;
+    int visibleRight = tabs->width();
+    for (auto* b : tabs->findChildren<QToolButton*>()) {
+        if (b->isVisible()) visibleRight = std::min(visibleRight, b->geometry().left());
+    }
+    EXPECT_LE(tabs->tabRect(december).right(), visibleRight);
+    EXPECT_GE(tabs->tabRect(december).left(), 0);
+}
+
+// A list opens no larger than the frame's client area.
+TEST_F(BirthdayList, TheListOpensWithinTheClientArea) {
+    list->parentWidget()->close();
+    QTest::qWait(10);
+    f.frame->resize(f.frame->minimumSize());
+    QApplication::processEvents();
+    list = BrowseBirthdays::start(f.app, *f.frame);
+    ASSERT_NE(list, nullptr);
+    QWidget* child = list->parentWidget();
+    const QSize room = f.frame->mdiArea()->viewport()->size();
+    EXPECT_LE(child->width(), std::max(room.width(), child->minimumWidth()));
+    EXPECT_LE(child->height(), std::max(room.height(), child->minimumHeight()));
+    EXPECT_EQ(f.frame->mdiArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+// The caption follows the tab clicked, also the one already current.
+TEST_F(BirthdayList, ClickingTheCurrentTabSetsItsCaption) {
+    auto* tabs = list->findChild<QTabBar*>("CURRENTTAB");
+    EXPECT_EQ(list->windowTitle(), "Browse Birthdays");
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->currentIndex()).center());
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(list->windowTitle(), " All Birthdays by Name");
 }
 
 }  // namespace

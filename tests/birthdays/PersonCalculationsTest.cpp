@@ -152,18 +152,22 @@ TEST_F(PersonRecord, DerivedFieldsFollowTheDateOfBirth) {
     struct Case {
         Date dob;
         const char* month;
+        int monthNumber;
         int day;
         const char* dayAndMonth;
         const char* star;
+        int ageOn15March2011;
     };
     const Case cases[] = {
-        {ymd(1990, 1, 5), "January", 5, "  5  January", "Capricorn"},
-        {ymd(1990, 1, 21), "January", 21, "21  January", "Aquarius"},
-        {ymd(1990, 2, 19), "February", 19, "19  February", "Aquarius"},
-        {ymd(1992, 2, 29), "February", 29, "29  February", "Pisces"},
-        {ymd(1990, 9, 9), "September", 9, "  9  September", "Virgo"},
-        {ymd(1990, 12, 22), "December", 22, "22  December", "Sagittarius"},
-        {ymd(1990, 12, 23), "December", 23, "23  December", "Capricorn"},
+        {ymd(1990, 1, 5), "January", 1, 5, "  5  January", "Capricorn", 21},
+        {ymd(1990, 1, 21), "January", 1, 21, "21  January", "Aquarius", 21},
+        {ymd(1990, 2, 19), "February", 2, 19, "19  February", "Aquarius", 21},
+        {ymd(1992, 2, 29), "February", 2, 29, "29  February", "Pisces", 19},
+        {ymd(1990, 3, 15), "March", 3, 15, "15  March", "Pisces", 21},
+        {ymd(1990, 3, 16), "March", 3, 16, "16  March", "Pisces", 20},
+        {ymd(1990, 9, 9), "September", 9, 9, "  9  September", "Virgo", 20},
+        {ymd(1990, 12, 22), "December", 12, 22, "22  December", "Sagittarius", 20},
+        {ymd(1990, 12, 23), "December", 12, 23, "23  December", "Capricorn", 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dayAndMonth);
@@ -173,9 +177,9 @@ TEST_F(PersonRecord, DerivedFieldsFollowTheDateOfBirth) {
         EXPECT_EQ(person.text(bir::MONTHBORN), c.month);
         EXPECT_EQ(person.number(bir::DAYBORN), c.day);
         EXPECT_EQ(person.text(bir::DAYANDMONTHBORN), c.dayAndMonth);
-        EXPECT_EQ(person.number(bir::MONTHTAG), monthOf(c.dob));
+        EXPECT_EQ(person.number(bir::MONTHTAG), c.monthNumber);
         EXPECT_EQ(person.text(bir::STAR), c.star);
-        EXPECT_EQ(person.number(bir::AGE), completedYears(c.dob, ymd(2011, 3, 15)));
+        EXPECT_EQ(person.number(bir::AGE), c.ageOn15March2011);
     }
 }
 

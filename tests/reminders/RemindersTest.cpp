@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 #include "birthdays/PersonCalculations.h"
 #include "data/Globals.h"
@@ -142,6 +144,29 @@ TEST(UpdateReminders, DeleteAnsweredNoKeepsTheReminder) {
               "Are you sure you want to delete the highlighted record?");
     EXPECT_EQ(f.responses, std::vector<std::uint8_t>{RequestCancelled});
     EXPECT_EQ(f.file().recordCount(), 1);
+}
+
+// Alt+X ticks "exclude" and an Enter that follows at once saves the tick: the box's key
+// ticks it straight away rather than after the pressed-button flash.
+TEST(UpdateReminders, OpensAtItsMinimumSizeOnItsBackgroundPicture) {
+    ReminderForm f;
+    QWidget* form = f.open(InsertRecord);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->size(), form->minimumSize());
+    EXPECT_TRUE(form->autoFillBackground());
+    EXPECT_FALSE(form->palette().brush(QPalette::Window).texture().isNull());
+    click(control<QPushButton>(form, "CANCEL"));
+}
+
+TEST(UpdateReminders, AnEnterRightAfterTheTickKeySavesTheTick) {
+    ReminderForm f;
+    f.add("Dentist", ymd(2026, 3, 3));
+    QWidget* form = f.open(ChangeRecord);
+    ASSERT_NE(form, nullptr);
+    QTest::keyClick(form, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(f.responses, std::vector<std::uint8_t>{RequestCompleted});
+    EXPECT_EQ(f.stored().fields[rem::EXCLUDEFROMPRINT].number, 1);
 }
 
 TEST(BrowseReminders, TabsOrderAndCountAndClosingRecountsTheMonth) {

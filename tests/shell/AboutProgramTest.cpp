@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "platform/qt/FocusColouring.h"
+#include "shell/Maker.h"
 #include "support/FrameFixture.h"
 
 namespace ntx {
@@ -32,8 +33,7 @@ TEST(AboutProgram, ShowsNameVersionAndLinkAndClosesWithClose) {
     EXPECT_EQ(about->findChild<QLabel*>("STRING11:3")->text(), "Natalix");
     about->findChild<QPushButton*>("INTERNETLINK")->click();
     ASSERT_EQ(f.ui.shell.opened.size(), 1u);
-    EXPECT_EQ(f.ui.shell.opened[0],
-              about->findChild<QPushButton*>("INTERNETLINK")->text().toStdString());
+    EXPECT_EQ(f.ui.shell.opened[0], kMakerWebSite);
     about->findChild<QPushButton*>("CLOSE")->click();
     QTest::qWait(20);
     EXPECT_TRUE(about.isNull());
@@ -64,6 +64,28 @@ TEST(AboutProgram, TheLicenceTextOrAMessageWhenItIsMissing) {
     about->findChild<QPushButton*>("BUTTON2")->click();
     EXPECT_EQ(shownText, "You may use this program freely.\n");
     if (about) about->close();
+}
+
+TEST(AboutProgram, ATickThatCameDueWhileTheLicenceWasOpenIsHandledWhenItReturns) {
+    FrameFixture f;
+    Main& frame = f.openFrame();
+    std::ofstream(f.folder / "viewlic.txt") << "Licence.\n";
+    QPointer<AboutProgram> about = AboutProgram::start(f.app, &frame);
+    auto* timer = about->findChild<QTimer*>("TIMER");
+    ASSERT_NE(timer, nullptr);
+    timer->start(100);
+    // The viewer stays open well past the tick.
+    QTimer::singleShot(400, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "ViewLicence" && w->isVisible())
+                static_cast<QDialog*>(w)->reject();
+        }
+    });
+    about->findChild<QPushButton*>("BUTTON2")->click();
+    ASSERT_FALSE(about.isNull());
+    EXPECT_FALSE(about->isVisible());  // closed on the viewer's return, not a tick later
+    QTest::qWait(20);
+    EXPECT_TRUE(about.isNull());
 }
 
 TEST(FocusColouring, TheFocusedEntryIsYellowAndGetsItsOwnColourBack) {

@@ -258,5 +258,44 @@ TEST(MainFrame, ClosingSavesItsPlaceAndTheNextFrameOpensThere) {
     EXPECT_TRUE(f.openFrame().isMaximized());
 }
 
+// Tile shares the client area out among the child windows and never grows the frame, even
+// when the windows' minimum sizes do not fit side by side.
+TEST(MainFrame, TileKeepsTheFrameAsItIs) {
+    FrameFixture f;
+    Main& frame = f.openFrame();
+    frame.resize(700, 500);
+    QApplication::processEvents();
+    const QSize before = frame.size();
+    QList<QMdiSubWindow*> children;
+    for (int i = 0; i < 3; ++i) {
+        auto* w = new QWidget;
+        w->setMinimumSize(400, 250);
+        children << frame.addChildWindow(w);
+        children.back()->show();
+    }
+    QApplication::processEvents();
+    f.choose("TILE");
+    QApplication::processEvents();
+    EXPECT_EQ(frame.size(), before);
+    const QRect area = frame.mdiArea()->viewport()->rect();
+    for (QMdiSubWindow* child : children) {
+        EXPECT_TRUE(area.contains(child->geometry().topLeft())) << child->geometry().x();
+        EXPECT_LE(child->geometry().right(), std::max(area.right(), child->minimumWidth()));
+    }
+}
+
+// File > Exit ends the program whatever else is open: every other window of the program
+// (the help window, a form) closes with the frame, so none keeps the program running.
+TEST(MainFrame, ExitClosesEveryOtherWindow) {
+    FrameFixture f;
+    Main& frame = f.openFrame();
+    QWidget help;  // a window of its own, as the help window is
+    help.show();
+    QApplication::processEvents();
+    f.choose("EXIT");
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_FALSE(help.isVisible());
+}
+
 }  // namespace
 }  // namespace ntx

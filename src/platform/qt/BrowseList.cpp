@@ -4,12 +4,58 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "platform/qt/DialogUnits.h"
 
 namespace ntx {
+namespace {
+
+// Draws each cell with its column's indent (dialog units of the list's font): from the left
+// edge for left-aligned columns, from the right edge for right-aligned ones, and moved right
+// by it for centred ones.
+class IndentDelegate : public QStyledItemDelegate {
+  public:
+    IndentDelegate(const BrowseModel& model, QTableView* table)
+        : QStyledItemDelegate(table), model_(model), table_(table) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented(option);
+        const auto column = static_cast<std::size_t>(index.column());
+        if (column < model_.columns().size()) {
+            const ListColumnFormat& f = model_.columns()[column].format;
+            const int indent = DialogUnits(table_->font()).toPixelsX(f.dataIndent);
+            switch (f.dataAlignment) {
+                case ColumnAlignment::Left:
+                    indented.rect.setLeft(indented.rect.left() + indent);
+                    break;
+                case ColumnAlignment::Right:
+                    indented.rect.setRight(indented.rect.right() - indent);
+                    break;
+                case ColumnAlignment::Centre:
+                    indented.rect.translate(indent, 0);
+                    break;
+            }
+            // The space given to the indent keeps the row's selection colour.
+            if (option.state & QStyle::State_Selected) {
+                painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+            }
+        }
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+  private:
+    const BrowseModel& model_;
+    QTableView* table_;
+};
+
+}  // namespace
 
 BrowseList::BrowseList(FileAccessManager& file, const QString& tableName, QWidget* parent)
     : QWidget(parent),
@@ -28,6 +74,13 @@ BrowseList::BrowseList(FileAccessManager& file, const QString& tableName, QWidge
     table_->horizontalHeader()->setHighlightSections(false);
     table_->setWordWrap(false);
     table_->setShowGrid(true);
+    // Tab and Shift+Tab leave the list for the window's other controls; the list itself
+    // moves by rows.
+    table_->setTabKeyNavigation(false);
+    table_->setItemDelegate(new IndentDelegate(*model_, table_));
+    connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) emit rowOpened();
+    });
     table_->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -155,9 +208,15 @@ bool BrowseList::loadHighlighted() {
 
 void BrowseList::locate(const QString& typed) {
     if (order_.key < 0 || order_.locatorField < 0 || typed.isEmpty()) return;
-    KeyPosition at{file_.buffer().values(), 0};
-    const FieldDef& field = file_.def().fields[static_cast<std::size_t>(order_.locatorField)];
-    FieldValue& value = at.values.fields[static_cast<std::size_t>(order_.locatorField)];
+    const auto locator = static_cast<std::size_t>(order_.locatorField);
+    const FieldDef& field = file_.def().fields[locator];
+    const bool isNumber = field.type != FieldType::DateValue && field.type != FieldType::TimeValue;
+    if (!field.isText() && isNumber && typed.at(0).isDigit()) {
+        locateNumber(typed.at(0).digitValue());
+        return;
+    }
+    KeyPosition at = startOfKey(file_.buffer().values());
+    FieldValue& value = at.values.fields[locator];
     if (field.isText()) {
         value.text = typed.toStdString();
     } else if (typed.at(0).isDigit()) {
@@ -165,19 +224,57 @@ void BrowseList::locate(const QString& typed) {
     } else {
         return;
     }
+    const int row = model_->rowOf(at);
+    if (row >= 0) selectRow(std::min(row, model_->rowCount() - 1));
+}
+
+KeyPosition BrowseList::startOfKey(const RecordValues& values) const {
     // Only the locator field, the key's first component, decides; later components start
     // from their lowest values.
+    KeyPosition at{values, 0};
     const KeyDef& key = file_.def().keys[static_cast<std::size_t>(order_.key)];
     for (std::size_t i = 1; i < key.components.size(); ++i) {
         at.values.fields[static_cast<std::size_t>(key.components[i].field)] = {};
     }
-    const int row = model_->rowOf(at);
-    if (row >= 0) selectRow(std::min(row, model_->rowCount() - 1));
+    return at;
+}
+
+// A typed digit goes to the first row whose number begins with it, as it is shown: with
+// ages 3, 12, 31 and 52, "5" finds 52. The numbers that begin with d are d, d0..d9,
+// d00..d99 and so on; in ascending order the first of those ranges that has a row holds
+// the row sought (the last such range in descending order).
+void BrowseList::locateNumber(int digit) {
+    const auto locator = static_cast<std::size_t>(order_.locatorField);
+    const FieldDef& field = file_.def().fields[locator];
+    const bool descending =
+        file_.def().keys[static_cast<std::size_t>(order_.key)].components.front().descending;
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges{{digit, digit}};
+    for (std::int64_t width = 10; digit > 0 && digit * width <= maximumOf(field); width *= 10) {
+        ranges.emplace_back(digit * width, (digit + 1) * width - 1);
+    }
+    if (descending) std::reverse(ranges.begin(), ranges.end());
+    for (const auto& [low, high] : ranges) {
+        KeyPosition at = startOfKey(file_.buffer().values());
+        at.values.fields[locator].number = descending ? high : low;
+        const int row = model_->rowOf(at);
+        const ViewRow* found = row >= 0 ? model_->rowAt(row) : nullptr;
+        if (found == nullptr) continue;
+        const std::int64_t n = found->values.fields[locator].number;
+        if (n >= low && n <= high) {
+            selectRow(row);
+            return;
+        }
+    }
 }
 
 bool BrowseList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & ~Qt::KeypadModifier)) {
+            if (currentRow() >= 0) emit rowOpened();
+            return true;
+        }
         const QString text = key->text();
         if (text.size() == 1 && text.at(0).isPrint() && !text.at(0).isSpace() &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

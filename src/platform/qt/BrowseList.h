@@ -55,12 +55,16 @@ class BrowseList : public QWidget {
     // The highlight moved; the record buffer holds the highlighted record (or was cleared
     // when the list is empty).
     void highlightChanged();
+    // Enter or a double-click on a row: the user wants to open it.
+    void rowOpened();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void addNavigationButtons(QHBoxLayout* layout);
+    [[nodiscard]] KeyPosition startOfKey(const RecordValues& values) const;
+    void locateNumber(int digit);
 
     FileAccessManager& file_;
     BrowseModel* model_;

@@ -1,6 +1,12 @@
 #include "platform/qt/BrowseWindow.h"
 
 #include <QCloseEvent>
+#include <QLayout>
+#include <QLocale>
+#include <QPainter>
+#include <QShortcut>
+#include <QToolButton>
+#include <algorithm>
 
 #include "platform/format/PictureFormatter.h"
 #include "platform/qt/DialogUnits.h"
@@ -25,6 +31,7 @@ BrowseWindow::BrowseWindow(AppContext& app, ThreadContext& thread, FileAccessMan
     }
     list_ = new BrowseList(file, QString::fromLatin1(design_.tableName), this);
     list_->table()->setToolTip(QStringLiteral("Browsing Records"));
+    caller_ = CallerBlock(this, list_->table());
     list_->model().setRowColour([this](const RecordValues& v) { return rowColour(v); });
     countLabel_ = new QLabel(this);
     countLabel_->setObjectName(QStringLiteral("LOC:RECORDCOUNT"));
@@ -46,7 +53,16 @@ BrowseWindow::BrowseWindow(AppContext& app, ThreadContext& thread, FileAccessMan
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index != tab_) chooseTab(index);
     });
+    // Clicking the current tab again puts its caption back as well.
+    connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index == tab_)
+            setWindowTitle(
+                QString::fromLatin1(design_.tabs[static_cast<std::size_t>(index)].caption));
+    });
     connect(list_, &BrowseList::highlightChanged, this, [this] { refresh(); });
+    connect(list_, &BrowseList::rowOpened, this,
+            [this] { callForm(change_->isEnabled() ? ChangeRecord : ViewRecord); });
+    setUpKeyboard();
     connect(insert_, &QPushButton::clicked, this, [this] { callForm(InsertRecord); });
     connect(change_, &QPushButton::clicked, this, [this] { callForm(ChangeRecord); });
     connect(delete_, &QPushButton::clicked, this, [this] { callForm(DeleteRecord); });
@@ -85,8 +101,15 @@ bool BrowseWindow::open(QMdiSubWindow* window) {
     return true;
 }
 
+// The background picture is painted behind the controls rather than set as the window's
+// palette, which the tab row and buttons would inherit and draw their own faces with.
+void BrowseWindow::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.drawTiledPixmap(rect(), artworkPicture(QStringLiteral("WinBG3.bmp")));
+}
+
 void BrowseWindow::closeEvent(QCloseEvent* event) {
-    if (inCall_) {
+    if (caller_.isBlocked()) {
         // A form or viewer of this list is still open; it closes first.
         event->ignore();
         return;
@@ -102,6 +125,62 @@ void BrowseWindow::closeEvent(QCloseEvent* event) {
     *design_.openFlag = false;
     if (*design_.threadSlot == thread_.number()) *design_.threadSlot = 0;
     event->accept();
+}
+
+void BrowseWindow::fitInto(QMdiArea* area) {
+    QWidget* child = parentWidget();
+    if (child == nullptr) return;
+    // No larger than the client area, as far as the window's minimum size allows; what is
+    // left over the area's edge is reached through its scroll bars.
+    const QSize room = area->viewport()->size();
+    if (!child->isMaximized()) {
+        child->resize(child->size().boundedTo(room).expandedTo(child->minimumSize()));
+        QPoint at = child->pos();
+        at.setX(std::max(0, std::min(at.x(), room.width() - child->width())));
+        at.setY(std::max(0, std::min(at.y(), room.height() - child->height())));
+        child->move(at);
+    }
+    if (QLayout* l = layout()) l->activate();
+    showCurrentMonthTab();
+}
+
+// The tab row scrolls (the current tab stays as it is) until this month's tab shows.
+void BrowseWindow::showCurrentMonthTab() {
+    const int month = monthOf(app_.ui.clock.today());
+    if (month < 1 || month > 12) return;
+    const QString name = QLocale::c().monthName(month, QLocale::ShortFormat);
+    int index = -1;
+    for (int i = 0; i < tabs_->count(); ++i) {
+        if (tabs_->tabText(i).trimmed() == name) index = i;
+    }
+    // The tab bar's two scroll buttons sit together at its right end.
+    QToolButton* right = nullptr;
+    int visibleRight = tabs_->width();
+    for (auto* b : tabs_->findChildren<QToolButton*>()) {
+        if (b->isVisible()) visibleRight = std::min(visibleRight, b->geometry().left());
+        if (b->arrowType() == Qt::RightArrow) right = b;
+    }
+    if (index < 0 || right == nullptr) return;
+    for (int step = 0; step < tabs_->count() && right->isVisible() && right->isEnabled() &&
+                       tabs_->tabRect(index).right() > visibleRight;
+         ++step) {
+        right->click();
+    }
+}
+
+void BrowseWindow::setUpKeyboard() {
+    // Ctrl+Tab belongs to the frame's window area, so the tabs change with Ctrl+Page Down and
+    // Ctrl+Page Up; a focused tab row takes the arrow keys itself.
+    tabs_->setFocusPolicy(Qt::StrongFocus);
+    const auto step = [this](int by) {
+        const int n = tabs_->count();
+        if (n > 0 && isEnabled()) chooseTab(((tab_ + by) % n + n) % n);
+    };
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
+    for (QShortcut* s : {next, previous}) s->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(next, &QShortcut::activated, this, [step] { step(1); });
+    connect(previous, &QShortcut::activated, this, [step] { step(-1); });
 }
 
 void BrowseWindow::chooseTab(int index) {
@@ -127,25 +206,20 @@ void BrowseWindow::reloadRows(const KeyPosition* at) {
 }
 
 void BrowseWindow::callOnThread(const std::function<void(std::function<void()>)>& call) {
-    inCall_ = true;
-    setEnabled(false);
+    caller_.block();
     call([this] {
-        inCall_ = false;
-        setEnabled(true);
+        caller_.release();
         refresh();
-        list_->table()->setFocus();
     });
 }
 
 void BrowseWindow::callForm(std::uint8_t request) {
+    if (caller_.isBlocked()) return;
     if (request != InsertRecord && !list_->loadHighlighted()) return;
     beforeForm(request);
     thread_.requestCode = request;
-    inCall_ = true;
-    setEnabled(false);
+    caller_.block();
     runForm(request, [this](std::uint8_t response) {
-        inCall_ = false;
-        setEnabled(true);
         // After a save the list shows the record saved; otherwise it stays where it was.
         const KeyPosition at{record().values(), record().position()};
         const KeyPosition* keep =
@@ -154,7 +228,7 @@ void BrowseWindow::callForm(std::uint8_t request) {
         reloadRows(keep);
         if (keep == nullptr && row > 0)
             list_->selectRow(std::min(row, list_->model().rowCount() - 1));
-        list_->table()->setFocus();
+        caller_.release();
     });
 }
 

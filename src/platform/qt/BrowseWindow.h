@@ -20,6 +20,7 @@
 
 #include "platform/qt/AppContext.h"
 #include "platform/qt/BrowseList.h"
+#include "platform/qt/CalledWindow.h"
 #include "platform/qt/ProcedureWindow.h"
 #include "platform/settings/ListLayout.h"
 
@@ -79,6 +80,7 @@ class BrowseWindow : public QWidget {
     virtual void afterClose() {}
 
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
     // Runs a called procedure (form, viewer): the list takes no events until `done`.
     void callOnThread(const std::function<void(std::function<void()>)>& call);
@@ -100,6 +102,10 @@ class BrowseWindow : public QWidget {
 
   private:
     bool open(QMdiSubWindow* window);
+    // Keeps the child window within the frame's client area and shows this month's tab.
+    void fitInto(QMdiArea* area);
+    void showCurrentMonthTab();
+    void setUpKeyboard();
     void chooseTab(int index);
     void callForm(std::uint8_t request);
     void updateCount(std::int64_t n);
@@ -110,7 +116,7 @@ class BrowseWindow : public QWidget {
     BrowseWindowDesign design_;
     std::unique_ptr<ProcedureWindow> procedure_;
     bool fileOpened_ = false;
-    bool inCall_ = false;
+    CallerBlock caller_{this, nullptr};
     std::int64_t count_ = 0;
     int tab_ = -1;
 };
@@ -131,6 +137,7 @@ W* BrowseWindow::startIn(AppContext& app, QMdiArea* area, QPointer<W>& instance)
     }
     instance = window;
     child->show();
+    window->fitInto(area);
     window->list_->table()->setFocus();
     return window;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/help/ChmFile.h"
+#include "platform/qt/CalledWindow.h"
 #include "platform/services/UiServices.h"
 
 namespace ntx {
@@ -237,6 +238,8 @@ void HelpViewer::markContentsLine(const QUrl& url) {
 }
 
 void HelpViewer::bringToFront() {
+    // Opened wholly on the screen, beside the window the user asked from.
+    if (!isVisible()) placeBeside(this, QApplication::activeWindow());
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();

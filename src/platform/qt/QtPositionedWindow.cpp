@@ -1,5 +1,7 @@
 #include "platform/qt/QtPositionedWindow.h"
 
+#include <QScreen>
+
 #include "platform/qt/DialogUnits.h"
 
 namespace ntx {
@@ -14,12 +16,34 @@ bool QtPositionedWindow::isMinimized() const {
 WindowPlacement QtPositionedWindow::placement() const {
     if (!window_) return {};
     const DialogUnits du(window_->font());
-    // The normal geometry is the place the window returns to from maximised or minimised.
-    const QRect r = window_->isWindow() && (window_->isMaximized() || window_->isMinimized())
-                        ? window_->normalGeometry()
-                        : window_->geometry();
-    return {du.fromPixelsX(r.x()), du.fromPixelsY(r.y()), du.fromPixelsX(r.width()),
-            du.fromPixelsY(r.height())};
+    // A window of its own is moved by its frame (move() places the frame's corner) and sized
+    // by its inside, so that is what is saved; a child window has no frame of the desktop's.
+    QRect inside = window_->geometry();
+    QPoint corner = window_->pos();
+    if (window_->isWindow() && (window_->isMaximized() || window_->isMinimized())) {
+        // The normal geometry is the place the window returns to; its frame is as thick as now.
+        const QPoint frame = window_->geometry().topLeft() - window_->frameGeometry().topLeft();
+        inside = window_->normalGeometry();
+        corner = inside.topLeft() - frame;
+    }
+    return {du.fromPixelsX(corner.x()), du.fromPixelsY(corner.y()), du.fromPixelsX(inside.width()),
+            du.fromPixelsY(inside.height())};
+}
+
+std::optional<WindowPlacement> QtPositionedWindow::visibleArea() const {
+    if (!window_) return std::nullopt;
+    QRect area;
+    if (window_->isWindow()) {
+        const QScreen* screen = window_->screen();
+        if (screen == nullptr) return std::nullopt;
+        area = screen->availableGeometry();
+    } else if (const QWidget* parent = window_->parentWidget()) {
+        area = parent->rect();
+    }
+    if (area.isEmpty()) return std::nullopt;
+    const DialogUnits du(window_->font());
+    return WindowPlacement{du.fromPixelsX(area.x()), du.fromPixelsY(area.y()),
+                           du.fromPixelsX(area.width()), du.fromPixelsY(area.height())};
 }
 
 void QtPositionedWindow::moveTo(int x, int y) {

@@ -18,6 +18,7 @@ class QtPositionedWindow : public PositionedWindow {
     [[nodiscard]] bool isMinimized() const override;
     [[nodiscard]] bool isResizable() const override { return resizable_; }
     [[nodiscard]] WindowPlacement placement() const override;
+    [[nodiscard]] std::optional<WindowPlacement> visibleArea() const override;
     void moveTo(int x, int y) override;
     void resizeTo(int width, int height) override;
     void setMaximized(bool maximized) override;

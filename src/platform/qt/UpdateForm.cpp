@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTimer>
@@ -16,7 +17,9 @@
 #include <utility>
 
 #include "platform/format/PictureFormatter.h"
+#include "platform/qt/CalledWindow.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/TextEntry.h"
 #include "platform/qt/WindowHelp.h"
 #include "shell/Artwork.h"
 
@@ -104,6 +107,10 @@ QLineEdit* UpdateForm::bindDisplay(QLineEdit* entry, int field, std::string_view
     bind(entry, field, Kind::Display, picture);
     entry->setReadOnly(true);
     entry->setFocusPolicy(Qt::NoFocus);
+    // Shown on the window's own colour, so it does not look like an entry to type into.
+    QPalette shown = entry->palette();
+    shown.setBrush(QPalette::Base, shown.brush(QPalette::Window));
+    entry->setPalette(shown);
     return entry;
 }
 
@@ -119,6 +126,7 @@ QCheckBox* UpdateForm::bindCheck(QCheckBox* box, int field) {
 
 QPlainTextEdit* UpdateForm::bindMemo(QPlainTextEdit* text) {
     bind(text, kMemoField, Kind::Memo, {});
+    letTabMoveFocus(text);
     // As an entry takes no more characters than its field holds, the memo takes no more
     // than the record keeps; nothing typed is dropped later without the user seeing it.
     connect(text, &QPlainTextEdit::textChanged, text, [text] {
@@ -192,8 +200,7 @@ void UpdateForm::start() {
         }
     }
     resetWindow();
-    setWindowModality(Qt::WindowModal);
-    open();
+    showCalledWindow(this);
     if (firstFocus_) firstFocus_->setFocus(Qt::OtherFocusReason);
     atOpen_ = buffer.values();
 }
@@ -475,6 +482,17 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event) {
             // The history key belongs to the entry, whatever else may use it.
             if (isHistoryKey(static_cast<QKeyEvent*>(event))) {
                 event->accept();
+                return true;
+            }
+            break;
+        case QEvent::Shortcut:
+            // A check box's key ticks it at once, not after the usual pressed-button
+            // flash: an Enter that follows quickly must save the tick, not the box as it was.
+            if (b->kind == Kind::Check) {
+                auto* box = static_cast<QCheckBox*>(b->widget);
+                box->setFocus(Qt::ShortcutFocusReason);
+                if (!static_cast<QShortcutEvent*>(event)->isAmbiguous() && box->isEnabled())
+                    box->click();
                 return true;
             }
             break;

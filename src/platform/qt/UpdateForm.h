@@ -25,11 +25,11 @@
 // Field history: Ctrl+H in an entry brings back the value its field had in the last
 // record this form's file saved on this thread.
 //
-// The form opens window-modal to its owner with open() and never runs an event loop of
-// its own: start() returns at once, and `done` is called after the window has closed, with
-// the response code that is also left in the thread's response code. A form destroyed with
-// its owner before it ends calls nobody and leaves its thread alone (the thread may be
-// gone already).
+// The form is a window of its own above its owner, not modal (the owner blocks only itself,
+// see CalledWindow.h), and never runs an event loop of its own: start() returns at once, and `done`
+// is called after the window has closed, with the response code that is also left in the thread's
+// response code. A form destroyed with its owner before it ends calls nobody and leaves its thread
+// alone (the thread may be gone already).
 
 #include <QDialog>
 #include <QKeySequence>

@@ -11,6 +11,8 @@
 #include "platform/format/Dates.h"
 #include "platform/services/MessageService.h"
 
+class QPrinter;
+
 namespace ntx {
 
 class DatePicker {
@@ -58,11 +60,16 @@ class HelpService {
                                const std::string& notFoundText) = 0;
 };
 
+// The program's one printer set-up: the printer and page the user chose, kept for the whole
+// run and used by every report.
 class PrinterSetup {
   public:
     virtual ~PrinterSetup() = default;
-    // The printer set-up dialog; the choices made there apply to what is printed later.
+    // The printer set-up dialog: the printer and its page; the choices made there apply to
+    // what is printed later.
     virtual void showPrinterSetup() = 0;
+    // The printer as set up; null where nothing prints (scripted services).
+    [[nodiscard]] virtual QPrinter* printer() { return nullptr; }
 };
 
 class Clock {

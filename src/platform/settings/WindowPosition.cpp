@@ -1,8 +1,11 @@
 #include "platform/settings/WindowPosition.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/format/Text.h"
@@ -32,6 +35,20 @@ std::optional<int> wholeNumber(const std::optional<std::string>& value) {
     const auto [ptr, ec] = std::from_chars(value->data(), end, n);
     if (ec != std::errc{} || ptr != end) return std::nullopt;
     return n;
+}
+
+// The part of a window that must stay in the visible area: the title bar's height and enough
+// of its width to take hold of, in dialog units.
+constexpr int kTitleHeight = 12;
+constexpr int kGripWidth = 40;
+
+// The position moved so that the window's title bar lies within `area`.
+std::pair<int, int> withTitleBarIn(int x, int y, int width, const WindowPlacement& area) {
+    const int right = area.x + area.width;
+    const int bottom = area.y + area.height;
+    x = std::max(std::min(x, right - kGripWidth), area.x - std::max(width - kGripWidth, 0));
+    y = std::max(std::min(y, bottom - kTitleHeight), area.y);
+    return {x, y};
 }
 
 }  // namespace
@@ -65,14 +82,19 @@ void fetchWindowPosition(const SettingsStore& settings, std::string_view section
     if (!maximizeYes && !isWord(maximize, "No")) return;
 
     if (window.isMaximized() && !maximizeYes) window.setMaximized(false);
-    const auto x = wholeNumber(read(kXPos));
-    const auto y = wholeNumber(read(kYPos));
-    if (x && y) window.moveTo(*x, *y);
-    if (window.isResizable()) {
-        const auto w = wholeNumber(read(kWidth));
-        const auto h = wholeNumber(read(kHeight));
-        if (w && h && *w > 0 && *h > 0) window.resizeTo(*w, *h);
+    const auto w = wholeNumber(read(kWidth));
+    const auto h = wholeNumber(read(kHeight));
+    const bool sized = window.isResizable() && w && h && *w > 0 && *h > 0;
+    auto x = wholeNumber(read(kXPos));
+    auto y = wholeNumber(read(kYPos));
+    if (x && y) {
+        if (const auto area = window.visibleArea()) {
+            const int width = sized ? *w : window.placement().width;
+            std::tie(*x, *y) = withTitleBarIn(*x, *y, width, *area);
+        }
+        window.moveTo(*x, *y);
     }
+    if (sized) window.resizeTo(*w, *h);
     if (maximizeYes && !window.isMaximized()) window.setMaximized(true);
     window.setMinimized(isWord(read(kMinimize), "Yes"));
 }

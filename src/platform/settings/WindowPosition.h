@@ -5,7 +5,12 @@
 // Keys: "Maximize" and "Minimize" ("Yes" or "No"), "XPos" and "YPos", and "Width" and
 // "Height" only for a window the user can resize. Positions and sizes are whole numbers in
 // the window's own units (dialog units), as the window reports and takes them.
+//
+// The position is that of the window's outer edge (its frame, with the title bar the window
+// manager draws) and the size that of its inside, both as saved and as restored, so a window
+// comes back exactly where it was left however thick its frame is.
 
+#include <optional>
 #include <string_view>
 
 #include "platform/settings/SettingsStore.h"
@@ -28,8 +33,14 @@ class PositionedWindow {
     [[nodiscard]] virtual bool isMaximized() const = 0;
     [[nodiscard]] virtual bool isMinimized() const = 0;
     [[nodiscard]] virtual bool isResizable() const = 0;
-    // Position and size of the window in its normal (neither maximised nor minimised) state.
+    // Outer position and inner size of the window in its normal (neither maximised nor
+    // minimised) state.
     [[nodiscard]] virtual WindowPlacement placement() const = 0;
+    // The area the window's title bar must lie in (the screen's work area for a window of
+    // its own, the frame's client area for a child window); nothing when unknown.
+    [[nodiscard]] virtual std::optional<WindowPlacement> visibleArea() const {
+        return std::nullopt;
+    }
     virtual void moveTo(int x, int y) = 0;
     virtual void resizeTo(int width, int height) = 0;
     virtual void setMaximized(bool maximized) = 0;
@@ -48,6 +59,8 @@ bool updateWindowPosition(SettingsStore& settings, std::string_view section,
 // Otherwise: un-maximise when "Maximize" is "No"; move to "XPos", "YPos"; size a resizable
 // window to "Width", "Height"; maximise when "Maximize" is "Yes"; minimise according to
 // "Minimize". A position or size that is missing or not a whole number is left as it is.
+// A saved position that would put the title bar out of the visible area (a screen that has
+// since become smaller, a monitor no longer there) is moved back into it.
 void fetchWindowPosition(const SettingsStore& settings, std::string_view section,
                          PositionedWindow& window);
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -53,6 +56,26 @@ TEST(QtShell, OnlyWebPagesAndMailLinksAreHandedOn) {
          {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "sh -c ls"}) {
         EXPECT_FALSE(shell.open(address)) << address;
     }
+}
+
+// "Print Setup" chooses the printer, not only the page, and keeps one printer for the run.
+TEST(QtPrinterSetup, ChoosesThePrinterAndKeepsOnePrinterForTheRun) {
+    QtPrinterSetup setup;
+    QPrinter* printer = setup.printer();
+    ASSERT_NE(printer, nullptr);
+    QString title;
+    bool choosesPrinter = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        title = dialog->windowTitle();
+        choosesPrinter = dialog->findChild<QComboBox*>() != nullptr;
+        dialog->reject();
+    });
+    setup.showPrinterSetup();
+    EXPECT_EQ(title, "Print Setup");
+    EXPECT_TRUE(choosesPrinter);
+    EXPECT_EQ(setup.printer(), printer);
 }
 
 TEST(QtServices, DatesConvertBothWaysAtTheLimits) {

@@ -83,7 +83,7 @@ TEST(UpdateForm, InsertAddsAPrimedRecordWithWhatWasTyped) {
     QPointer<NameForm> form = f.open(InsertRecord);
     EXPECT_EQ(form->windowTitle(), "Add");
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(form->windowModality(), Qt::NonModal);  // it blocks only its caller
     EXPECT_EQ(f.first.requestCode, NoRequest);
     EXPECT_EQ(control(form, "BIR:LASTNAME")->text(), "");  // cleared, not the caller's person
     EXPECT_TRUE(f.responses.empty());                      // start() returned; nothing ended

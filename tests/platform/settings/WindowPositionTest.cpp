@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "support/TempFolder.h"
 
@@ -140,6 +141,78 @@ TEST_F(WindowPositions, ClosedMaximisedReopensMaximisedWithoutItsNormalPlace) {
     fetchWindowPosition(store, "BrowseBirthdays", opening);
     EXPECT_EQ(opening.calls, "maximise");
     EXPECT_EQ(opening.placement(), (WindowPlacement{10, 20, 300, 200}));
+}
+
+// A window the way a window manager shows it: a frame with a title bar around the inside.
+// Moving places the frame's corner; the inside is what is sized.
+class DecoratedWindow : public PositionedWindow {
+  public:
+    static constexpr int kBorder = 3, kTitle = 14;
+    bool isMaximized() const override { return false; }
+    bool isMinimized() const override { return false; }
+    bool isResizable() const override { return true; }
+    WindowPlacement placement() const override {
+        return {inside.x - kBorder, inside.y - kTitle, inside.width, inside.height};
+    }
+    std::optional<WindowPlacement> visibleArea() const override { return screen; }
+    void moveTo(int x, int y) override {
+        inside.x = x + kBorder;
+        inside.y = y + kTitle;
+    }
+    void resizeTo(int width, int height) override {
+        inside.width = width;
+        inside.height = height;
+    }
+    void setMaximized(bool) override {}
+    void setMinimized(bool) override {}
+
+    WindowPlacement inside{50, 60, 400, 300};  // where the inside is on the screen
+    std::optional<WindowPlacement> screen;
+};
+
+TEST_F(WindowPositions, ADecoratedWindowComesBackExactlyWhereItWasLeft) {
+    DecoratedWindow left;
+    left.inside = {123, 245, 401, 299};
+    ASSERT_TRUE(updateWindowPosition(store, "UpdateBirthdays", left));
+    const std::string saved = section("UpdateBirthdays");
+    for (int opening = 0; opening < 5; ++opening) {
+        DecoratedWindow w;
+        fetchWindowPosition(store, "UpdateBirthdays", w);
+        EXPECT_EQ(w.inside, left.inside);
+        ASSERT_TRUE(updateWindowPosition(store, "UpdateBirthdays", w));
+        EXPECT_EQ(section("UpdateBirthdays"), saved);
+    }
+}
+
+TEST_F(WindowPositions, ATitleBarOutOfTheVisibleAreaIsBroughtBackIntoIt) {
+    struct Case {
+        const char* name;
+        int x, y;
+        int expectedX, expectedY;
+    };
+    // Screen 0,0 640x400; the window is 400 wide.
+    const Case cases[] = {
+        {"inside", 100, 50, 100, 50},
+        {"below the bottom", 100, 900, 100, 388},
+        {"above the top", 100, -30, 100, 0},
+        {"right of the screen", 2000, 50, 600, 50},
+        {"left of the screen, a grip still showing", -350, 50, -350, 50},
+        {"left of the screen", -1000, 50, -360, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("Win", {{"Maximize", "No"},
+                      {"Minimize", "No"},
+                      {"XPos", std::to_string(c.x)},
+                      {"YPos", std::to_string(c.y)},
+                      {"Width", "400"},
+                      {"Height", "300"}});
+        DecoratedWindow w;
+        w.screen = WindowPlacement{0, 0, 640, 400};
+        fetchWindowPosition(store, "Win", w);
+        EXPECT_EQ(w.placement().x, c.expectedX);
+        EXPECT_EQ(w.placement().y, c.expectedY);
+    }
 }
 
 }  // namespace

@@ -7,7 +7,15 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "platform/qt/images/PcxImage.h"
 #include "platform/qt/images/WmfImage.h"
@@ -35,14 +43,50 @@ QImage readWithQt(const QByteArray& data) {
     return image;
 }
 
+#ifdef Q_OS_UNIX
+// The bytes of a regular file of at most kMaxFileBytes; nothing for anything else. The file
+// is opened without waiting (a named pipe with no writer would hold the window for ever)
+// and judged by what was opened, so a name swapped after a check cannot slip through; at
+// most one byte more than the limit is read.
+std::optional<QByteArray> readRegularFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    QByteArray data;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFileBytes) {
+        data.resize(static_cast<qsizetype>(info.st_size) + 1);
+        qsizetype got = 0;
+        while (got < data.size()) {
+            const ssize_t n = ::read(fd, data.data() + got, static_cast<size_t>(data.size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+        data.resize(got);
+    }
+    ::close(fd);
+    if (data.size() > kMaxFileBytes) return std::nullopt;  // it grew meanwhile
+    return data;
+}
+#else
+std::optional<QByteArray> readRegularFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxFileBytes) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray data = file.read(kMaxFileBytes + 1);
+    if (data.size() > kMaxFileBytes) return std::nullopt;
+    return data;
+}
+#endif
+
 }  // namespace
 
 QImage loadPictureFile(const QString& path) {
     if (path.trimmed().isEmpty()) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) return {};
-    const QByteArray data = file.readAll();
-    if (data.isEmpty()) return {};
+    const std::optional<QByteArray> read = readRegularFile(path);
+    if (!read || read->isEmpty()) return {};
+    const QByteArray& data = *read;
     if (isPcx(data)) return decodePcx(data, kMaxPixels);
     if (isWmf(data)) return playWmf(data, kLargestMetafile);
     return readWithQt(data);

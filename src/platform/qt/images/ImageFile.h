@@ -13,9 +13,10 @@ namespace ntx {
 
 // Reads the picture file at `path`, recognising its format by its content, not its name.
 // A missing, unreadable, unknown or corrupt file gives a null image: nothing is reported and
-// nothing is thrown. A BMP, GIF or JPEG cut short in its pixel data may give the part that
-// could be read, as Qt's readers do. Pictures of more than 64 million pixels give a null
-// image too. Safe to call from any thread while the application object exists.
+// nothing is thrown. Only regular files of at most 256 MB are read (a device, a named pipe
+// or a folder gives a null image at once). A BMP, GIF or JPEG cut short in its pixel data may give
+// the part that could be read, as Qt's readers do. Pictures of more than 64 million pixels give a
+// null image too. Safe to call from any thread while the application object exists.
 [[nodiscard]] QImage loadPictureFile(const QString& path);
 
 // The file a stored photograph path names: a relative path (".\Images\Ann.jpg") is taken

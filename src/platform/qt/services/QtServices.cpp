@@ -8,8 +8,9 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -79,7 +80,14 @@ QtPrinterSetup::QtPrinterSetup(QWidget* parent)
 QtPrinterSetup::~QtPrinterSetup() = default;
 
 void QtPrinterSetup::showPrinterSetup() {
-    QPageSetupDialog dialog(printer_.get(), parent_);
+    QPrintDialog dialog(printer_.get(), parent_);
+    dialog.setObjectName(QStringLiteral("PrintSetup"));
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    // Nothing is printed from here: the dialog only chooses.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    }
     dialog.exec();
 }
 

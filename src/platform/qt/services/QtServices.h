@@ -47,13 +47,14 @@ class QtShell : public Shell {
     bool open(const std::string& address) override;
 };
 
-// The printer and page settings of this run, chosen in the printer set-up dialog.
+// The printer and page settings of this run, chosen in the printer set-up dialog (the
+// desktop's print dialog: printer, its properties and the page).
 class QtPrinterSetup : public PrinterSetup {
   public:
     explicit QtPrinterSetup(QWidget* parent = nullptr);
     ~QtPrinterSetup() override;
     void showPrinterSetup() override;
-    [[nodiscard]] QPrinter& printer() { return *printer_; }
+    [[nodiscard]] QPrinter* printer() override { return printer_.get(); }
 
   private:
     QPointer<QWidget> parent_;

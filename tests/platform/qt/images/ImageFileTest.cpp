@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QImage>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "support/TempFolder.h"
 
@@ -449,6 +452,30 @@ TEST(PictureFile, MissingOrDamagedFilesGiveNoPicture) {
         loadPictureFile(QString::fromStdString((folder / "missing.jpg").string())).isNull());
     EXPECT_TRUE(loadPictureFile(QString::fromStdString(folder.path().string())).isNull());
     EXPECT_TRUE(loadPictureFile(QString()).isNull());
+}
+
+// A path naming something that is not a regular file: reading it would never end (a device
+// that gives bytes for ever), wait for a writer that never comes (a named pipe) or fill the
+// memory (a file past the size limit). Each gives no picture, at once.
+TEST(PictureFile, OnlyRegularFilesWithinTheLimitAreRead) {
+    TempFolder folder;
+    const auto pipe = folder / "pipe.jpg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto large = folder / "large.bmp";
+    {
+        QFile file(save(folder, "start.bmp", "BMP"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QFile out(QString::fromStdString(large.string()));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.readAll());
+    }
+    std::filesystem::resize_file(large, 256LL * 1024 * 1024 + 1);  // sparse: quick to make
+    const std::string cases[] = {"/dev/zero", "/dev/urandom", pipe.string(), large.string(),
+                                 folder.path().string()};
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(loadPictureFile(QString::fromStdString(path)).isNull());
+    }
 }
 
 // Files cut short or with bytes spoiled anywhere: a picture cut in its pixel data may show
