@@ -126,6 +126,8 @@ BrowseBirthdays* BrowseBirthdays::start(AppContext& app, Main& frame) {
 
 BrowseBirthdays::BrowseBirthdays(AppContext& app, ThreadContext& thread)
     : BrowseWindow(app, thread, thread.files().birthdays(), design()),
+      app_(app),
+      thread_(thread),
       locale_(conventionsOfUserLocale()) {
     auto* ageButton = new QPushButton(QStringLiteral("Show/Hide age as at..."), this);
     ageButton->setObjectName(QStringLiteral("SHOWAGEBUT"));

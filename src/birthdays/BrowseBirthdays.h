@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "data/AppContext.h"
 #include "platform/format/LocaleConventions.h"
 #include "platform/qt/BrowseWindow.h"
 
@@ -40,6 +41,12 @@ class BrowseBirthdays : public BrowseWindow {
     void beforeForm(std::uint8_t request) override;
 
   private:
+    // The program's own context and thread, which the windows this one calls need.
+    [[nodiscard]] AppContext& app() const { return app_; }
+    [[nodiscard]] ThreadContext& thread() const { return thread_; }
+    AppContext& app_;
+    ThreadContext& thread_;
+
     QWidget* buildPanel();
     void refreshAgeLine();
     void setHiddenColumns();

@@ -81,7 +81,9 @@ void UpdateBirthdays::run(AppContext& app, ThreadContext& thread, QWidget* owner
 UpdateBirthdays::UpdateBirthdays(AppContext& app, ThreadContext& thread, QWidget* owner,
                                  std::function<void(std::uint8_t)> done)
     : UpdateForm(app, thread, thread.files().birthdays(), "UpdateBirthdays", owner,
-                 std::move(done)) {
+                 std::move(done)),
+      app_(app),
+      thread_(thread) {
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setWindowIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
     setBackgroundPicture(this, QStringLiteral("WinBG3.bmp"));

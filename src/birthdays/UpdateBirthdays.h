@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "data/AppContext.h"
 #include "platform/qt/UpdateForm.h"
 
 class QLabel;
@@ -36,6 +37,12 @@ class UpdateBirthdays : public UpdateForm {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The program's own context and thread, which the windows this one calls need.
+    [[nodiscard]] AppContext& app() const { return app_; }
+    [[nodiscard]] ThreadContext& thread() const { return thread_; }
+    AppContext& app_;
+    ThreadContext& thread_;
+
     UpdateBirthdays(AppContext& app, ThreadContext& thread, QWidget* owner,
                     std::function<void(std::uint8_t)> done);
     void build();

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/qt/AppContext.h"
+#include "data/AppContext.h"
 #include "platform/qt/ProcedureWindow.h"
 
 class QLabel;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/qt/AppContext.h"
+#include "data/AppContext.h"
 #include "platform/qt/ProcedureWindow.h"
 
 class QPlainTextEdit;

@@ -2,18 +2,8 @@
 
 namespace ntx {
 
-ThreadContext::ThreadContext(std::int32_t number, MessageService* messages)
-    : number_(number), errors_(messages) {}
-
 void ThreadContext::setUpFiles(const std::filesystem::path& folder) {
     files_ = std::make_unique<FileAccessSet>(errors_, folder);
-}
-
-std::uint8_t ThreadContext::takeRequest() {
-    const std::uint8_t request = requestCode;
-    requestCode = NoRequest;
-    responseCode = NoResponse;
-    return request;
 }
 
 ThreadRegistry::ThreadRegistry(MessageService* messages, std::filesystem::path folder)

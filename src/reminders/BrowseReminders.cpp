@@ -65,7 +65,7 @@ BrowseReminders* BrowseReminders::start(AppContext& app, Main& frame) {
 }
 
 BrowseReminders::BrowseReminders(AppContext& app, ThreadContext& thread)
-    : BrowseWindow(app, thread, thread.files().reminders(), design()) {
+    : BrowseWindow(app, thread, thread.files().reminders(), design()), app_(app), thread_(thread) {
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName(QStringLiteral("REM:NOTES"));
     notes_->setReadOnly(true);

@@ -7,6 +7,7 @@
 
 #include <QPlainTextEdit>
 
+#include "data/AppContext.h"
 #include "platform/qt/BrowseWindow.h"
 
 namespace ntx {
@@ -31,6 +32,12 @@ class BrowseReminders : public BrowseWindow {
     void afterClose() override;
 
   private:
+    // The program's own context and thread, which the windows this one calls need.
+    [[nodiscard]] AppContext& app() const { return app_; }
+    [[nodiscard]] ThreadContext& thread() const { return thread_; }
+    AppContext& app_;
+    ThreadContext& thread_;
+
     QPlainTextEdit* notes_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "data/AppContext.h"
 #include "platform/qt/UpdateForm.h"
 
 namespace ntx {
@@ -26,6 +27,12 @@ class UpdateReminders : public UpdateForm {
     void okAccepted() override;
 
   private:
+    // The program's own context and thread, which the windows this one calls need.
+    [[nodiscard]] AppContext& app() const { return app_; }
+    [[nodiscard]] ThreadContext& thread() const { return thread_; }
+    AppContext& app_;
+    ThreadContext& thread_;
+
     UpdateReminders(AppContext& app, ThreadContext& thread, QWidget* owner,
                     std::function<void(std::uint8_t)> done);
     void build();

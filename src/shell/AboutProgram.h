@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "platform/qt/AppContext.h"
+#include "data/AppContext.h"
 #include "platform/qt/ProcedureWindow.h"
 
 namespace ntx {

@@ -1,5 +1,7 @@
 #include "shell/Artwork.h"
 
+#include "platform/qt/NamedPictures.h"
+
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -253,6 +255,10 @@ QPixmap artworkPicture(const QString& name) {
 }  // namespace ntx
 
 namespace ntx {
+
+void useArtworkForNamedPictures() {
+    setPictureSource({&artworkIcon, &artworkPicture});
+}
 
 void setBackgroundPicture(QWidget* window, const QString& name) {
     window->setAutoFillBackground(true);

@@ -13,6 +13,8 @@ namespace ntx {
 
 [[nodiscard]] QIcon artworkIcon(const QString& name);
 [[nodiscard]] QPixmap artworkPicture(const QString& name);
+// Makes the artwork the pictures that windows ask for by name (platform/qt/NamedPictures.h).
+void useArtworkForNamedPictures();
 // Tiles the picture `name` behind the window's controls (its background picture).
 void setBackgroundPicture(QWidget* window, const QString& name);
 

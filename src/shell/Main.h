@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/format/LocaleConventions.h"
-#include "platform/qt/AppContext.h"
+#include "data/AppContext.h"
 #include "platform/qt/ProcedureWindow.h"
 
 namespace ntx {

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
+#include "data/AppContext.h"
 #include "data/ThreadContext.h"
-#include "platform/qt/AppContext.h"
 #include "platform/qt/FocusColouring.h"
 #include "platform/qt/ProcedureWindow.h"
 #include "platform/settings/SettingsStore.h"
@@ -25,6 +25,7 @@ int Startup::run(Parts& parts, const std::function<void(Main&)>& frameOpened) {
     SettingsStore settings;
     settings.open(parts.folder / std::string(kSettingsFileName));
     first.setUpFiles(parts.folder);
+    useArtworkForNamedPictures();
     QApplication::setWindowIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
 
     if (!parts.instance.create()) {
@@ -47,7 +48,7 @@ int Startup::run(Parts& parts, const std::function<void(Main&)>& frameOpened) {
     if (dragWasOn) parts.drag.setShowContentsWhileDragging(false);
 
     {
-        AppContext app{threads, settings, parts.ui, parts.folder};
+        AppContext app{{settings, parts.ui, parts.folder}, threads};
         FocusColouring focusColouring;
         Main frame(app, first);
         frame.setAttribute(Qt::WA_QuitOnClose);

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "platform/qt/AppContext.h"
+#include "data/AppContext.h"
 
 namespace ntx {
 

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "platform/qt/AppContext.h"
+#include "data/AppContext.h"
 #include "platform/settings/SettingsStore.h"
 #include "shell/Main.h"
 #include "support/ScriptedServices.h"
@@ -18,7 +18,7 @@ class FrameFixture {
     FrameFixture()
         : threads(&ui.messages, folder.path()),
           first(threads.start()),
-          app{threads, settings, ui.services(), folder.path()} {
+          app{{settings, ui.services(), folder.path()}, threads} {
         first.setUpFiles(folder.path());
         settings.open(folder / "NTX.ini");
     }

@@ -10,16 +10,16 @@
 
 #include "platform/format/PictureFormatter.h"
 #include "platform/qt/DialogUnits.h"
-#include "shell/Artwork.h"
+#include "platform/qt/NamedPictures.h"
 
 namespace ntx {
 
-BrowseWindow::BrowseWindow(AppContext& app, ThreadContext& thread, FileAccessManager& file,
+BrowseWindow::BrowseWindow(WindowContext& app, LogicalThread& thread, FileAccessManager& file,
                            BrowseWindowDesign design)
     : app_(app), thread_(thread), file_(file), design_(std::move(design)) {
     setObjectName(QString::fromLatin1(design_.procedure));
     setWindowTitle(QString::fromLatin1(design_.caption));
-    setWindowIcon(artworkIcon(QString::fromLatin1(design_.icon)));
+    setWindowIcon(namedIcon(QString::fromLatin1(design_.icon)));
     setFont(QFont(QStringLiteral("Arial"), 8));
     setProperty("helpTopic", QString::fromLatin1(design_.helpTopic));
 
@@ -48,7 +48,7 @@ BrowseWindow::BrowseWindow(AppContext& app, ThreadContext& thread, FileAccessMan
     delete_ = button("DELETE:2", "&Delete", "Remove the selected record.");
     close_ = button("CLOSE", "Close", "Close Window");
     help_ = button("HELP", "", "");
-    help_->setIcon(artworkIcon(QStringLiteral("HELP.ICO")));
+    help_->setIcon(namedIcon(QStringLiteral("HELP.ICO")));
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index != tab_) chooseTab(index);
@@ -75,9 +75,7 @@ BrowseWindow::BrowseWindow(AppContext& app, ThreadContext& thread, FileAccessMan
     });
 }
 
-BrowseWindow::~BrowseWindow() {
-    app_.threads.end(thread_.number());
-}
+BrowseWindow::~BrowseWindow() = default;
 
 bool BrowseWindow::open(QMdiSubWindow* window) {
     procedure_ =
@@ -105,7 +103,7 @@ bool BrowseWindow::open(QMdiSubWindow* window) {
 // palette, which the tab row and buttons would inherit and draw their own faces with.
 void BrowseWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.drawTiledPixmap(rect(), artworkPicture(QStringLiteral("WinBG3.bmp")));
+    painter.drawTiledPixmap(rect(), namedPicture(QStringLiteral("WinBG3.bmp")));
 }
 
 void BrowseWindow::closeEvent(QCloseEvent* event) {

@@ -18,10 +18,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/qt/AppContext.h"
 #include "platform/qt/BrowseList.h"
 #include "platform/qt/CalledWindow.h"
 #include "platform/qt/ProcedureWindow.h"
+#include "platform/services/WindowContext.h"
 #include "platform/settings/ListLayout.h"
 
 namespace ntx {
@@ -61,12 +61,13 @@ class BrowseWindow : public QWidget {
     [[nodiscard]] std::int64_t recordCount() const { return count_; }
 
   protected:
-    BrowseWindow(AppContext& app, ThreadContext& thread, FileAccessManager& file,
+    BrowseWindow(WindowContext& app, LogicalThread& thread, FileAccessManager& file,
                  BrowseWindowDesign design);
 
-    // Opens a list of type W as a child window in `area`, or brings the open one forward.
-    template <class W>
-    static W* startIn(AppContext& app, QMdiArea* area, QPointer<W>& instance);
+    // Opens a list of type W as a child window in `area` on a new logical thread of
+    // `app.threads`, which ends when the window is gone; or brings the open one forward.
+    template <class W, class Context>
+    static W* startIn(Context& app, QMdiArea* area, QPointer<W>& instance);
 
     // The entry form for a request; calls `done` with the response when it closes.
     virtual void runForm(std::uint8_t request, std::function<void(std::uint8_t)> done) = 0;
@@ -85,8 +86,8 @@ class BrowseWindow : public QWidget {
     // Runs a called procedure (form, viewer): the list takes no events until `done`.
     void callOnThread(const std::function<void(std::function<void()>)>& call);
 
-    [[nodiscard]] AppContext& app() const { return app_; }
-    [[nodiscard]] ThreadContext& thread() const { return thread_; }
+    [[nodiscard]] WindowContext& app() const { return app_; }
+    [[nodiscard]] LogicalThread& thread() const { return thread_; }
     [[nodiscard]] RecordBuffer& record() const { return file_.buffer(); }
     void reloadRows(const KeyPosition* at = nullptr);
     [[nodiscard]] int currentTab() const { return tab_; }
@@ -110,8 +111,8 @@ class BrowseWindow : public QWidget {
     void callForm(std::uint8_t request);
     void updateCount(std::int64_t n);
 
-    AppContext& app_;
-    ThreadContext& thread_;
+    WindowContext& app_;
+    LogicalThread& thread_;
     FileAccessManager& file_;
     BrowseWindowDesign design_;
     std::unique_ptr<ProcedureWindow> procedure_;
@@ -121,14 +122,16 @@ class BrowseWindow : public QWidget {
     int tab_ = -1;
 };
 
-template <class W>
-W* BrowseWindow::startIn(AppContext& app, QMdiArea* area, QPointer<W>& instance) {
+template <class W, class Context>
+W* BrowseWindow::startIn(Context& app, QMdiArea* area, QPointer<W>& instance) {
     if (instance) {
         bringToFront(instance->parentWidget());
         return instance;
     }
-    ThreadContext& thread = app.threads.start();
+    auto& thread = app.threads.start();
     auto* window = new W(app, thread);
+    QObject::connect(window, &QObject::destroyed,
+                     [&threads = app.threads, number = thread.number()] { threads.end(number); });
     QMdiSubWindow* child = area->addSubWindow(window);
     child->setAttribute(Qt::WA_DeleteOnClose);
     if (!window->open(child)) {

@@ -9,7 +9,7 @@
 
 namespace ntx {
 
-ProcedureWindow::ProcedureWindow(std::string name, ThreadContext& thread, SettingsStore& settings,
+ProcedureWindow::ProcedureWindow(std::string name, LogicalThread& thread, SettingsStore& settings,
                                  QWidget* window, bool resizable)
     : name_(std::move(name)),
       thread_(thread),

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "data/ThreadContext.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/store/LogicalThread.h"
 
 namespace ntx {
 
@@ -19,7 +19,7 @@ class ProcedureWindow {
   public:
     // `window` is the procedure's window (a top-level window or a child window of the
     // frame); `resizable` whether the user can resize it.
-    ProcedureWindow(std::string name, ThreadContext& thread, SettingsStore& settings,
+    ProcedureWindow(std::string name, LogicalThread& thread, SettingsStore& settings,
                     QWidget* window, bool resizable);
 
     // Sizes in dialog units of the window's font; 0 leaves that limit as it is.
@@ -34,7 +34,7 @@ class ProcedureWindow {
 
   private:
     std::string name_;
-    ThreadContext& thread_;
+    LogicalThread& thread_;
     SettingsStore& settings_;
     QPointer<QWidget> window_;
     bool resizable_;

@@ -19,9 +19,9 @@
 #include "platform/format/PictureFormatter.h"
 #include "platform/qt/CalledWindow.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/NamedPictures.h"
 #include "platform/qt/TextEntry.h"
 #include "platform/qt/WindowHelp.h"
-#include "shell/Artwork.h"
 
 namespace ntx {
 namespace {
@@ -47,7 +47,7 @@ bool isHistoryKey(const QKeyEvent* key) {
 
 }  // namespace
 
-UpdateForm::UpdateForm(AppContext& app, ThreadContext& thread, FileAccessManager& file,
+UpdateForm::UpdateForm(WindowContext& app, LogicalThread& thread, FileAccessManager& file,
                        std::string procedureName, QWidget* owner, Done done)
     : QDialog(owner),
       app_(app),
@@ -516,7 +516,7 @@ QLineEdit* UpdateForm::makeEntry(QWidget* parent, const QString& name, const QSt
 }
 
 void UpdateForm::layOut(QWidget* body) {
-    help_->setIcon(artworkIcon(QStringLiteral("HELP.ICO")));
+    help_->setIcon(namedIcon(QStringLiteral("HELP.ICO")));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);

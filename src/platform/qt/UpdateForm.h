@@ -42,8 +42,8 @@
 
 #include "platform/format/LocaleConventions.h"
 #include "platform/format/Picture.h"
-#include "platform/qt/AppContext.h"
 #include "platform/qt/ProcedureWindow.h"
+#include "platform/services/WindowContext.h"
 #include "platform/store/FileAccessManager.h"
 
 class QCheckBox;
@@ -74,7 +74,7 @@ class UpdateForm : public QDialog {
   protected:
     // `procedureName` names the form to the error manager, the settings file ("UpdateBirthdays")
     // and the window (its objectName). `file` is the thread's manager of the form's file.
-    UpdateForm(AppContext& app, ThreadContext& thread, FileAccessManager& file,
+    UpdateForm(WindowContext& app, LogicalThread& thread, FileAccessManager& file,
                std::string procedureName, QWidget* owner, Done done);
 
     // ---- Building (in the constructor of the form) ----
@@ -106,8 +106,8 @@ class UpdateForm : public QDialog {
 
     // ---- Working (while the window is open) ----
 
-    [[nodiscard]] AppContext& app() const { return app_; }
-    [[nodiscard]] ThreadContext& thread() const { return thread_; }
+    [[nodiscard]] WindowContext& app() const { return app_; }
+    [[nodiscard]] LogicalThread& thread() const { return thread_; }
     [[nodiscard]] RecordBuffer& record() const { return file_.buffer(); }
     [[nodiscard]] const LocaleConventions& locale() const { return locale_; }
 
@@ -170,8 +170,8 @@ class UpdateForm : public QDialog {
     void finish(std::uint8_t response);
     void runDelete();
 
-    AppContext& app_;
-    ThreadContext& thread_;
+    WindowContext& app_;
+    LogicalThread& thread_;
     FileAccessManager& file_;
     ProcedureWindow procedure_;
     Done done_;
