@@ -20,7 +20,6 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/settings/ListLayout.h"
 #include "shell/Artwork.h"
-#include "shell/Main.h"
 
 namespace ntx {
 namespace {
@@ -120,8 +119,8 @@ const char* const BrowseBirthdays::kDesignedFormat =
     "at...~L(1)@D017B@41C|M*~Born~L(2)@D017B@44L(1)|M*~Star~L(2)@"
     "s12@41L(2)|M*~Maiden~@s22@71L(2)|M*~Place born~@s65@28L(2)|M*~Time born~@T3B@";
 
-BrowseBirthdays* BrowseBirthdays::start(AppContext& app, Main& frame) {
-    return startIn(app, frame.mdiArea(), theList);
+BrowseBirthdays* BrowseBirthdays::start(AppContext& app, QMdiArea* area) {
+    return startIn(app, area, theList);
 }
 
 BrowseBirthdays::BrowseBirthdays(AppContext& app, ThreadContext& thread)
@@ -370,8 +369,10 @@ void BrowseBirthdays::printPerson() {
         return;
     }
     globals().shownPhotoPath = std::string(trimRight(person().text(bir::PHOTOIMAGEPATH)));
-    // The one-person birthday book page is printed from here once its report exists.
-    list_->table()->setFocus();
+    list_->loadHighlighted();
+    callOnThread([this](std::function<void()> done) {
+        if (!app().procedures.start(kPersonPageReport, {this, &thread(), done})) done();
+    });
 }
 
 }  // namespace ntx

@@ -5,6 +5,7 @@
 // address and start an e-mail. Only one birthday list is open at a time.
 
 #include <QCheckBox>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <map>
 #include <string>
@@ -15,8 +16,6 @@
 
 namespace ntx {
 
-class Main;
-
 // The "mailto:" link that starts a message to `address`, the address percent-encoded.
 [[nodiscard]] std::string mailLink(const std::string& address);
 
@@ -25,7 +24,7 @@ class BrowseBirthdays : public BrowseWindow {
   public:
     // Starts the list on a thread of its own as a child window of the frame, or brings the
     // open list forward. Returns the list (nullptr when the file could not be opened).
-    static BrowseBirthdays* start(AppContext& app, Main& frame);
+    static BrowseBirthdays* start(AppContext& app, QMdiArea* area);
 
     BrowseBirthdays(AppContext& app, ThreadContext& thread);
 

@@ -98,7 +98,12 @@ void Win_ViewNotes::print() {
         trimmed(person.text(bir::PHOTOIMAGEPATH)).left(kShownPhotoPathLength).toStdString();
     // The page shows the notes as they stand in the window.
     person.setMemo(notes_->toPlainText().toStdString());
-    if (printPersonPage_) printPersonPage_(app_, thread_, this);
+    // The page is printed on this thread over the viewer, which waits for it.
+    caller_.block();
+    const auto release = [viewer = QPointer<Win_ViewNotes>(this)] {
+        if (viewer) viewer->caller_.release();
+    };
+    if (!app_.procedures.start(kPersonPageReport, {this, &thread_, release})) release();
 }
 
 void Win_ViewNotes::ended() {

@@ -8,11 +8,17 @@
 #include <string>
 
 #include "data/AppContext.h"
+#include "platform/qt/CalledWindow.h"
 #include "platform/qt/ProcedureWindow.h"
 
 class QPlainTextEdit;
 
 namespace ntx {
+
+// The report that the print buttons of the birthday list and of this viewer start on their
+// thread: the birthday book page of the person in the thread's Birthday record buffer, the
+// shown photo path set for it.
+inline constexpr const char* kPersonPageReport = "PrintA_SINGLEBirthdayBookWithNotes";
 
 class Win_ViewNotes : public QDialog {
     Q_OBJECT
@@ -23,15 +29,6 @@ class Win_ViewNotes : public QDialog {
     // cancelled.
     static void run(AppContext& app, ThreadContext& thread, QWidget* owner,
                     std::function<void()> done);
-
-    // Prints the birthday book page of the person in the thread's Birthday record buffer,
-    // photograph included (the shown photo path is set for it), on the same thread over
-    // `owner`.
-    using PrintPersonPage =
-        std::function<void(AppContext& app, ThreadContext& thread, QWidget* owner)>;
-    // Installed by the one-person report. Until one is installed the print button does
-    // nothing.
-    static void setPrintPersonPage(PrintPersonPage print) { printPersonPage_ = std::move(print); }
 
   private:
     Win_ViewNotes(AppContext& app, ThreadContext& thread, QWidget* owner,
@@ -49,8 +46,7 @@ class Win_ViewNotes : public QDialog {
     std::string bufferNotes_;
     bool openedFile_ = false;
     bool ended_ = false;
-
-    static inline PrintPersonPage printPersonPage_;
+    CallerBlock caller_{this, nullptr};  // while the page it asked for is being printed
 };
 
 }  // namespace ntx

@@ -1,7 +1,9 @@
 #pragma once
 // What every procedure of the running program reaches: the windows' context (settings file,
-// user-interface services, the program's folder) and the logical threads.
+// user-interface services, the program's folder), the logical threads and the procedures it
+// may start.
 
+#include "data/ProcedureRegistry.h"
 #include "data/ThreadContext.h"
 #include "platform/services/WindowContext.h"
 
@@ -9,6 +11,7 @@ namespace ntx {
 
 struct AppContext : WindowContext {
     ThreadRegistry& threads;
+    ProcedureRegistry& procedures;
 };
 
 }  // namespace ntx

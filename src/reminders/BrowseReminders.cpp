@@ -8,7 +8,6 @@
 #include "data/ReminderFile.h"
 #include "reminders/UpdateReminders.h"
 #include "shell/CountCurrentReminders.h"
-#include "shell/Main.h"
 
 namespace ntx {
 namespace {
@@ -60,8 +59,8 @@ const char* const BrowseReminders::kDesignedFormat =
     "40L(1)|M*~Date~L(2)@D017B@35R(4)|M*~Time~L(2)@T3-B@144L(2)|M*~Description~@s45@180L(2)|M*~"
     "Comment~@s45@";
 
-BrowseReminders* BrowseReminders::start(AppContext& app, Main& frame) {
-    return startIn(app, frame.mdiArea(), theList);
+BrowseReminders* BrowseReminders::start(AppContext& app, QMdiArea* area) {
+    return startIn(app, area, theList);
 }
 
 BrowseReminders::BrowseReminders(AppContext& app, ThreadContext& thread)
@@ -114,7 +113,7 @@ void BrowseReminders::refresh() {
 // The main frame's toolbar shows the new count of this month's reminders at once.
 void BrowseReminders::afterClose() {
     CountCurrentReminders::run(thread(), app().ui.clock.today());
-    if (auto* frame = qobject_cast<Main*>(window())) frame->refreshCounts();
+    emit remindersCounted();
 }
 
 }  // namespace ntx

@@ -5,6 +5,7 @@
 // the reminder form. Only one reminder list is open at a time; when it closes, this
 // month's reminders are counted again for the main frame's toolbar.
 
+#include <QMdiArea>
 #include <QPlainTextEdit>
 
 #include "data/AppContext.h"
@@ -12,18 +13,20 @@
 
 namespace ntx {
 
-class Main;
-
 class BrowseReminders : public BrowseWindow {
     Q_OBJECT
   public:
     // Starts the list on a thread of its own as a child window of the frame, or brings the
     // open list forward. Returns the list (nullptr when the file could not be opened).
-    static BrowseReminders* start(AppContext& app, Main& frame);
+    static BrowseReminders* start(AppContext& app, QMdiArea* area);
 
     BrowseReminders(AppContext& app, ThreadContext& thread);
 
     static const char* const kDesignedFormat;
+
+  signals:
+    // This month's reminders were counted again as the list closed.
+    void remindersCounted();
 
   protected:
     void runForm(std::uint8_t request, std::function<void(std::uint8_t)> done) override;

@@ -72,6 +72,7 @@ Main::Main(AppContext& app, ThreadContext& thread, QWidget* parent)
     buildToolbar();
     buildStatusBar();
     connectActions();
+    registerProcedures();
     mdi_->viewport()->installEventFilter(this);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &Main::updateMaintenance);
     timer_.setInterval(frameTimerInterval(100) * 10);
@@ -98,7 +99,7 @@ void Main::buildMenus() {
             menus[e.number] = menu;
             action = menu->menuAction();
         } else {
-            if (e.number == -43) menus.at(e.parent)->addSeparator();
+            if (e.separatorBefore) menus.at(e.parent)->addSeparator();
             action = menus.at(e.parent)->addAction(QString::fromUtf8(e.caption));
             if (*e.shortcut != '\0')
                 action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
@@ -107,6 +108,8 @@ void Main::buildMenus() {
         action->setStatusTip(QString::fromUtf8(e.tip));
         action->setToolTip(QString::fromUtf8(e.tip));
         actions_[objectNameOf(e.useName).toStdString()] = action;
+        if (*e.procedure != '\0')
+            itemProcedures_[objectNameOf(e.useName).toStdString()] = e.procedure;
     }
 }
 
@@ -134,6 +137,7 @@ void Main::buildToolbar() {
         action->setStatusTip(QString::fromUtf8(e.tip));
         bar->widgetForAction(action)->setObjectName(name);
         actions_[name.toStdString()] = action;
+        if (*e.procedure != '\0') itemProcedures_[name.toStdString()] = e.procedure;
     }
 }
 
@@ -148,8 +152,22 @@ void Main::buildStatusBar() {
     zone4_->setObjectName(QStringLiteral("StatusZone4"));
 }
 
+// The procedures the frame starts on threads of their own, in its window area.
+void Main::registerProcedures() {
+    app_.procedures.add("BrowseBirthdays", ProcedureRun::NewThread,
+                        [this](const ProcedureCall&) { BrowseBirthdays::start(app_, mdi_); });
+    app_.procedures.add("BrowseReminders", ProcedureRun::NewThread, [this](const ProcedureCall&) {
+        if (auto* list = BrowseReminders::start(app_, mdi_))
+            connect(list, &BrowseReminders::remindersCounted, this, &Main::refreshCounts,
+                    Qt::UniqueConnection);
+    });
+    app_.procedures.add("AboutProgram", ProcedureRun::NewThread,
+                        [this](const ProcedureCall&) { AboutProgram::start(app_, this); });
+}
+
+// The frame's own commands; every other item starts its procedure.
 void Main::connectActions() {
-    const std::map<std::string, std::function<void()>> builtIn = {
+    commands_ = {
         {"PRINTSETUP", [this] { app_.ui.printer.showPrinterSetup(); }},
         {"EXIT", [this] { close(); }},
         {"CUT", [this] { editCommand("cut"); }},
@@ -164,28 +182,33 @@ void Main::connectActions() {
          [this] {
              app_.ui.help.lookUpKeyword("Tour Browse Birthdays", "Help topic", "Not found");
          }},
-        {"HELPABOUTTHISPROGRAM", [this] { showAbout(); }},
         {"HELPCHECKFORUPDATESONLINE", [this] { checkForUpdates(); }},
         {"CALENDAR", [this] { (void)app_.ui.dates.pickDate("View Calendar", kNoDate); }},
         {"BUPBUT", [this] { backupButton(); }},
-        {"BROWSEBIRTHDAYS", [this] { BrowseBirthdays::start(app_, *this); }},
-        {"BROWSEBUT", [this] { BrowseBirthdays::start(app_, *this); }},
-        {"BROWSEREMINDERS", [this] { BrowseReminders::start(app_, *this); }},
-        {"REMBUT", [this] { BrowseReminders::start(app_, *this); }},
     };
-    procedures_ = builtIn;
     for (const auto& [name, action] : actions_) {
         connect(action, &QAction::triggered, this, [this, key = name] { run(key); });
     }
 }
 
-void Main::setProcedure(const std::string& useName, std::function<void()> run) {
-    procedures_[useName] = std::move(run);
+void Main::run(const std::string& useName) {
+    if (const auto it = commands_.find(useName); it != commands_.end()) {
+        it->second();
+    } else if (const auto p = itemProcedures_.find(useName); p != itemProcedures_.end()) {
+        startProcedure(p->second);
+    }
 }
 
-void Main::run(const std::string& useName) {
-    const auto it = procedures_.find(useName);
-    if (it != procedures_.end() && it->second) it->second();
+void Main::startProcedure(const std::string& name) {
+    app_.procedures.start(name, {this, &thread_, {}});
+}
+
+// An item whose procedure is not registered is disabled rather than silently dead.
+void Main::enableProcedureItems() {
+    for (const auto& [useName, procedure] : itemProcedures_) {
+        if (QAction* a = action(QString::fromStdString(useName)))
+            a->setEnabled(app_.procedures.has(procedure));
+    }
 }
 
 QAction* Main::action(const QString& useName) const {
@@ -213,6 +236,7 @@ void Main::open() {
     globals().programStartDate = today;
     tick();
     timer_.start();
+    enableProcedureItems();
     updateMaintenance();
 }
 
@@ -265,7 +289,7 @@ void Main::autoUpdateAges() {
                                "the 'Complete' message is displayed.|",
                                MessageIcon::Information, "&Continue|&Abort", 1});
     if (answer == 1) {
-        run("UpdateAges");
+        startProcedure("UpdateAges");
         return;
     }
     app_.ui.messages.show(
@@ -283,7 +307,7 @@ void Main::backupButton() {
         app_.ui.messages.show({"Important...", text, MessageIcon::Information});
         return;
     }
-    run("FILECREATEADATABACKUP");
+    startProcedure("Win_BackupData");
 }
 
 void Main::checkForUpdates() {
@@ -351,10 +375,6 @@ void Main::contextHelp() {
         }
     }
     app_.ui.help.showContents();
-}
-
-void Main::showAbout() {
-    AboutProgram::start(app_, this);
 }
 
 void Main::closeEvent(QCloseEvent* event) {

@@ -11,8 +11,8 @@
 #include <map>
 #include <string>
 
-#include "platform/format/LocaleConventions.h"
 #include "data/AppContext.h"
+#include "platform/format/LocaleConventions.h"
 #include "platform/qt/ProcedureWindow.h"
 
 namespace ntx {
@@ -31,9 +31,6 @@ class Main : public QMainWindow {
     [[nodiscard]] QMdiArea* mdiArea() const { return mdi_; }
     // The action of a menu item or toolbar button, by use name without "?".
     [[nodiscard]] QAction* action(const QString& useName) const;
-    // Lets a later procedure take over a menu item or toolbar button (by use name without
-    // "?"); items without a procedure do nothing.
-    void setProcedure(const std::string& useName, std::function<void()> run);
     // Shows GLO:ANYBIRTHDAYS and GLO:ANYREMINDERS on the toolbar.
     void refreshCounts();
     // Adds a procedure's window as a child window of the frame.
@@ -48,6 +45,9 @@ class Main : public QMainWindow {
     void buildToolbar();
     void buildStatusBar();
     void connectActions();
+    void registerProcedures();
+    void startProcedure(const std::string& name);
+    void enableProcedureItems();
     void run(const std::string& useName);
     void tick();
     void updateMaintenance();
@@ -58,7 +58,6 @@ class Main : public QMainWindow {
     void arrangeIcons();
     void tileChildWindows();
     void showBackground();
-    void showAbout();
     void contextHelp();
 
     AppContext& app_;
@@ -74,7 +73,8 @@ class Main : public QMainWindow {
     QTimer timer_;
     bool windowsOpen_ = false;
     std::map<std::string, QAction*> actions_;
-    std::map<std::string, std::function<void()>> procedures_;
+    std::map<std::string, std::function<void()>> commands_;  // by use name without "?"
+    std::map<std::string, std::string> itemProcedures_;      // use name -> procedure
 };
 
 }  // namespace ntx

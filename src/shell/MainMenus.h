@@ -1,6 +1,6 @@
 #pragma once
 // The main frame's menu tree and toolbar as data: captions, use names and tips exactly as
-// the user sees them.
+// the user sees them, and the procedure each item starts.
 
 #include <span>
 
@@ -14,6 +14,10 @@ struct FrameMenuEntry {
     const char* useName;   // "?FILEMENU"
     const char* tip;       // shown in the status bar's first zone; may be empty
     const char* shortcut;  // keyboard shortcut, empty when none
+    // The procedure the item starts (ProcedureRegistry); empty for the menus and for the
+    // frame's own commands (Exit, Cut, Tile, ...).
+    const char* procedure = "";
+    bool separatorBefore = false;
 };
 
 struct FrameToolEntry {
@@ -23,6 +27,7 @@ struct FrameToolEntry {
     const char* useName;
     const char* tip;
     const char* icon;
+    const char* procedure = "";  // as for the menu items
 };
 
 [[nodiscard]] std::span<const FrameMenuEntry> frameMenus();

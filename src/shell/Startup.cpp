@@ -48,7 +48,8 @@ int Startup::run(Parts& parts, const std::function<void(Main&)>& frameOpened) {
     if (dragWasOn) parts.drag.setShowContentsWhileDragging(false);
 
     {
-        AppContext app{{settings, parts.ui, parts.folder}, threads};
+        ProcedureRegistry procedures;
+        AppContext app{{settings, parts.ui, parts.folder}, threads, procedures};
         FocusColouring focusColouring;
         Main frame(app, first);
         frame.setAttribute(Qt::WA_QuitOnClose);

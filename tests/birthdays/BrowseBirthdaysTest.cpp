@@ -1,4 +1,5 @@
 #include "birthdays/BrowseBirthdays.h"
+#include "birthdays/Win_ViewNotes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ class BirthdayList : public ::testing::Test {
     void SetUp() override {
         addPeople(f);
         f.openFrame();
-        list = BrowseBirthdays::start(f.app, *f.frame);
+        list = BrowseBirthdays::start(f.app, f.frame->mdiArea());
         ASSERT_NE(list, nullptr);
     }
     void TearDown() override {
@@ -206,7 +207,7 @@ TEST_F(BirthdayList, CopyTheAddressAndStartAnEmail) {
 
 TEST_F(BirthdayList, SecondStartBringsTheListForwardAndClosingKeepsTheLayout) {
     EXPECT_TRUE(globals().birthdayListOpen);
-    EXPECT_EQ(BrowseBirthdays::start(f.app, *f.frame), list.data());
+    EXPECT_EQ(BrowseBirthdays::start(f.app, f.frame->mdiArea()), list.data());
     EXPECT_EQ(f.frame->mdiArea()->subWindowList().size(), 1);
 
     list->list().setColumnWidthUnits(0, 90);
@@ -220,7 +221,7 @@ TEST_F(BirthdayList, SecondStartBringsTheListForwardAndClosingKeepsTheLayout) {
     EXPECT_EQ(f.settings.fetchValue("BrowseBirthdays", "SRCFOriginal?Browse:2"),
               BrowseBirthdays::kDesignedFormat);
 
-    list = BrowseBirthdays::start(f.app, *f.frame);
+    list = BrowseBirthdays::start(f.app, f.frame->mdiArea());
     EXPECT_NEAR(list->list().columnWidthUnits(0), 90, 1);
     EXPECT_TRUE(list->list().table()->isColumnHidden(4));  // hidden again at every opening
 }
@@ -235,6 +236,25 @@ TEST_F(BirthdayList, PhotographAndPrintNeedTheirData) {
     EXPECT_EQ(f.ui.messages.shown[1].text,
               "No Date of Birth for the selected person.||This report requires that a 'Date Born:' "
               "be entered.");
+}
+
+// The print button starts the person's page on the list's thread with that person in the
+// buffer; the list waits for it.
+TEST_F(BirthdayList, PrintStartsThePersonsPageOnTheListsThread) {
+    std::string printed;
+    std::function<void()> done;
+    f.procedures.add(
+        kPersonPageReport, ProcedureRun::CallersThread, [&](const ProcedureCall& call) {
+            printed = call.callerThread->files().birthdays().buffer().text(bir::LASTNAME);
+            done = call.done;
+        });
+    highlight("Noel");
+    list->findChild<QPushButton*>("PRTBUT")->click();
+    EXPECT_EQ(printed, "Noel");
+    EXPECT_FALSE(list->isEnabled());
+    ASSERT_TRUE(done);
+    done();
+    EXPECT_TRUE(list->isEnabled());
 }
 
 TEST(MailLink, TheAddressIsPercentEncoded) {
@@ -407,7 +427,7 @@ TEST_F(BirthdayList, ThisMonthsTabShows) {
     QApplication::processEvents();
     list->parentWidget()->close();
     QTest::qWait(10);
-    list = BrowseBirthdays::start(f.app, *f.frame);
+    list = BrowseBirthdays::start(f.app, f.frame->mdiArea());
     ASSERT_NE(list, nullptr);
     QApplication::processEvents();
     tabs = list->findChild<QTabBar*>("CURRENTTAB");
@@ -427,7 +447,7 @@ TEST_F(BirthdayList, TheListOpensWithinTheClientArea) {
     QTest::qWait(10);
     f.frame->resize(f.frame->minimumSize());
     QApplication::processEvents();
-    list = BrowseBirthdays::start(f.app, *f.frame);
+    list = BrowseBirthdays::start(f.app, f.frame->mdiArea());
     ASSERT_NE(list, nullptr);
     QWidget* child = list->parentWidget();
     const QSize room = f.frame->mdiArea()->viewport()->size();

@@ -189,13 +189,6 @@ TEST(Win_ViewImages, GoingWithItsOwnerLeavesNoViewerBehind) {
     EXPECT_NE(f.viewer("Win_ViewImages"), nullptr);
 }
 
-struct PrintHook {
-    explicit PrintHook(Win_ViewNotes::PrintPersonPage print) {
-        Win_ViewNotes::setPrintPersonPage(std::move(print));
-    }
-    ~PrintHook() { Win_ViewNotes::setPrintPersonPage({}); }
-};
-
 TEST(Win_ViewNotes, ShowsTheNotesPrintsThePersonAndChangesNothing) {
     ViewerFixture f;
     RecordBuffer& person = f.first.files().birthdays().buffer();
@@ -226,14 +219,22 @@ TEST(Win_ViewNotes, ShowsTheNotesPrintsThePersonAndChangesNothing) {
     // Without the report the button only sets the shown photo path.
     print->click();
     EXPECT_EQ(globals().shownPhotoPath, "Images/Ann.jpg");
+    EXPECT_TRUE(viewer->isEnabled());
 
+    // The report runs on the viewer's thread, the viewer waiting for it.
     std::vector<std::string> printed;
-    const PrintHook hook([&printed](AppContext&, ThreadContext& thread, QWidget*) {
-        printed.push_back(thread.files().birthdays().buffer().memo());
-    });
+    std::function<void()> reportDone;
+    f.procedures.add(kPersonPageReport, ProcedureRun::CallersThread,
+                     [&](const ProcedureCall& call) {
+                         printed.push_back(call.callerThread->files().birthdays().buffer().memo());
+                         reportDone = call.done;
+                     });
     notes->setPlainText("Typed, not saved.");
     print->click();
     EXPECT_EQ(printed, std::vector<std::string>{"Typed, not saved."});
+    EXPECT_FALSE(viewer->isEnabled());
+    reportDone();
+    EXPECT_TRUE(viewer->isEnabled());
 
     close->click();
     QApplication::processEvents();

@@ -188,7 +188,8 @@ TEST(BrowseReminders, TabsOrderAndCountAndClosingRecountsTheMonth) {
     }
     Main& frame = f.openFrame();
     EXPECT_EQ(frame.findChild<QLabel*>("GLO:ANYREMINDERS")->text(), "1  Reminders for December");
-    QPointer<BrowseReminders> list = BrowseReminders::start(f.app, frame);
+    f.choose("BROWSEREMINDERS");  // as the menu starts it, so the frame hears of the recount
+    QPointer<BrowseReminders> list = frame.findChild<BrowseReminders*>();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->windowTitle(), "Browse Reminder's");
     EXPECT_TRUE(globals().reminderListOpen);

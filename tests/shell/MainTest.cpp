@@ -157,9 +157,10 @@ TEST(MainFrame, BackupButtonRefusesWhileAListIsOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "no list open");
         FrameFixture f;
-        Main& frame = f.openFrame();
         int backups = 0;
-        frame.setProcedure("FILECREATEADATABACKUP", [&backups] { ++backups; });
+        f.procedures.add("Win_BackupData", ProcedureRun::CallersThread,
+                         [&backups](const ProcedureCall&) { ++backups; });
+        f.openFrame();
         globals().birthdayListOpen = c.people;
         globals().reminderListOpen = c.reminders;
         f.choose("BUPBUT");
@@ -195,9 +196,10 @@ TEST(MainFrame, MaintenanceOnlyWhileNoChildWindowIsOpen) {
 
 TEST(MainFrame, AutoUpdateAgesAsksFirstAndAbortChangesNothing) {
     FrameFixture f;
-    Main& frame = f.openFrame();
     int updates = 0;
-    frame.setProcedure("UpdateAges", [&updates] { ++updates; });
+    f.procedures.add("UpdateAges", ProcedureRun::NewThread,
+                     [&updates](const ProcedureCall&) { ++updates; });
+    f.openFrame();
     f.ui.messages.answers = {2};  // "&Abort"
     f.choose("MAINTENANCEAUTOUPDATEALLAGES");
     ASSERT_EQ(f.ui.messages.shown.size(), 2u);
@@ -295,6 +297,31 @@ TEST(MainFrame, ExitClosesEveryOtherWindow) {
     f.choose("EXIT");
     EXPECT_FALSE(frame.isVisible());
     EXPECT_FALSE(help.isVisible());
+}
+
+// Menu items and buttons start their procedures through the registry; those whose procedure
+// is not registered are disabled rather than silently dead.
+TEST(MainFrame, ItemsStartRegisteredProceduresAndTheOthersAreDisabled) {
+    FrameFixture f;
+    int started = 0;
+    f.procedures.add("PrintBirthAllByName", ProcedureRun::NewThread,
+                     [&started](const ProcedureCall&) { ++started; });
+    Main& frame = f.openFrame();
+    struct Case {
+        const char* useName;
+        bool enabled;
+    };
+    for (const Case& c : {Case{"RPTBYNAME", true}, Case{"RPTBYMONTH", false},
+                          Case{"REPORTSLABELSAVERYLETTER", false}, Case{"BROWSEBIRTHDAYS", true},
+                          Case{"REMBUT", true}, Case{"HELPABOUTTHISPROGRAM", true},
+                          Case{"FILECREATEADATABACKUP", false}, Case{"BUPBUT", false},
+                          Case{"MAINTENANCEAUTOUPDATEALLAGES", false}, Case{"EXIT", true}}) {
+        EXPECT_EQ(frame.action(c.useName)->isEnabled(), c.enabled) << c.useName;
+    }
+    f.choose("RPTBYNAME");
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(f.procedures.has("BrowseBirthdays") && f.procedures.has("BrowseReminders") &&
+                f.procedures.has("AboutProgram"));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class FrameFixture {
     FrameFixture()
         : threads(&ui.messages, folder.path()),
           first(threads.start()),
-          app{{settings, ui.services(), folder.path()}, threads} {
+          app{{settings, ui.services(), folder.path()}, threads, procedures} {
         first.setUpFiles(folder.path());
         settings.open(folder / "NTX.ini");
     }
@@ -42,6 +42,7 @@ class FrameFixture {
     ThreadRegistry threads;
     ThreadContext& first;
     SettingsStore settings;
+    ProcedureRegistry procedures;
     AppContext app;
     std::unique_ptr<Main> frame;
 };
