@@ -479,11 +479,11 @@ void UpdateBirthdays::showPicture() {
 void UpdateBirthdays::fitPicture() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QImage picture =
-        loadPictureFile(picturePathIn(app().folder, record().text(bir::PHOTOIMAGEPATH)));
+        loadImageFile(imagePathIn(app().folder, record().text(bir::PHOTOIMAGEPATH)));
     const DialogUnits du(font());
     const QSize area(kPictureArea, kPictureArea);
     region_->setFixedSize(du.toPixels(area));
-    const QSize units = fitPictureSize(picture.size(), area);
+    const QSize units = fitImageSize(picture.size(), area);
     if (picture.isNull() || units.isEmpty()) {
         image_->clear();
         image_->resize(0, 0);

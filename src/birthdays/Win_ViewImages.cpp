@@ -111,7 +111,7 @@ void Win_ViewImages::build() {
 
 void Win_ViewImages::loadPicture() {
     const WaitCursor wait;
-    picture_ = loadPictureFile(picturePathIn(app_.folder, globals().shownPhotoPath));
+    picture_ = loadImageFile(imagePathIn(app_.folder, globals().shownPhotoPath));
     naturalSize_ = picture_.size();
     if (picture_.width() > kLargestShown || picture_.height() > kLargestShown) {
         picture_ = picture_.scaled(kLargestShown, kLargestShown, Qt::KeepAspectRatio,
@@ -121,7 +121,7 @@ void Win_ViewImages::loadPicture() {
 
 void Win_ViewImages::fitPicture() {
     const QSize area = region_->size();
-    const QSize size = fitPictureSize(naturalSize_, area);
+    const QSize size = fitImageSize(naturalSize_, area);
     if (size.isEmpty()) {
         image_->clear();
         image_->hide();

@@ -1,4 +1,4 @@
-// Photograph files as the entry form and the viewers load them (PictureFile.h): BMP, GIF
+// Photograph files as the entry form and the viewers load them (ImageFile.h): BMP, GIF
 // and JPEG through Qt's readers, PCX and WMF through our decoders. The first byte chooses
 // the format the rest is given as: it is written to a file and loaded as a photograph.
 #include <QGuiApplication>
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ntx::isWmf(bytes)) (void)ntx::playWmf(bytes, 1024);
     const auto path = folder / "picture";
     std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
-    const QImage image = ntx::loadPictureFile(QString::fromStdString(path.string()));
+    const QImage image = ntx::loadImageFile(QString::fromStdString(path.string()));
     if (!image.isNull() && (image.width() <= 0 || image.height() <= 0)) std::abort();
     return 0;
 }

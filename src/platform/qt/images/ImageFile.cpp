@@ -82,7 +82,7 @@ std::optional<QByteArray> readRegularFile(const QString& path) {
 
 }  // namespace
 
-QImage loadPictureFile(const QString& path) {
+QImage loadImageFile(const QString& path) {
     if (path.trimmed().isEmpty()) return {};
     const std::optional<QByteArray> read = readRegularFile(path);
     if (!read || read->isEmpty()) return {};
@@ -92,7 +92,7 @@ QImage loadPictureFile(const QString& path) {
     return readWithQt(data);
 }
 
-QString picturePathIn(const std::filesystem::path& folder, const std::string& stored) {
+QString imagePathIn(const std::filesystem::path& folder, const std::string& stored) {
     QString path = QString::fromStdString(stored).trimmed();
     if (path.isEmpty()) return {};
 #ifndef Q_OS_WIN
@@ -104,7 +104,7 @@ QString picturePathIn(const std::filesystem::path& folder, const std::string& st
     return QDir::cleanPath(path);
 }
 
-QSize fitPictureSize(QSize picture, QSize box) {
+QSize fitImageSize(QSize picture, QSize box) {
     if (picture.isEmpty() || box.isEmpty()) return {};
     // As wide as the box, then, if too tall, as high as the box.
     double width = box.width();

@@ -17,18 +17,18 @@ namespace ntx {
 // or a folder gives a null image at once). A BMP, GIF or JPEG cut short in its pixel data may give
 // the part that could be read, as Qt's readers do. Pictures of more than 64 million pixels give a
 // null image too. Safe to call from any thread while the application object exists.
-[[nodiscard]] QImage loadPictureFile(const QString& path);
+[[nodiscard]] QImage loadImageFile(const QString& path);
 
 // The file a stored photograph path names: a relative path (".\Images\Ann.jpg") is taken
 // from the program's folder `folder`; outside Windows, backslashes separate folders too.
 // Leading and trailing blanks are dropped; a blank path stays blank.
-[[nodiscard]] QString picturePathIn(const std::filesystem::path& folder, const std::string& stored);
+[[nodiscard]] QString imagePathIn(const std::filesystem::path& folder, const std::string& stored);
 
 // The size at which a picture of size `picture` fits into `box` keeping its proportions:
 // first as wide as the box; then, when that makes it taller than the box, as high as the box.
 // So the picture fills the box along one side and may grow beyond its own size. Any units
 // (dialog units, pixels); results are rounded to whole units. An empty picture or box gives
 // an empty size. A 2:1 picture in a 110 x 110 box: 110 x 55.
-[[nodiscard]] QSize fitPictureSize(QSize picture, QSize box);
+[[nodiscard]] QSize fitImageSize(QSize picture, QSize box);
 
 }  // namespace ntx

@@ -289,7 +289,7 @@ bool near(const QColor& a, const QColor& b) {
            std::abs(a.blue() - b.blue()) <= 12;
 }
 
-TEST(PictureFile, EachFormatLoadsWithItsSizeAndColours) {
+TEST(ImageFile, EachFormatLoadsWithItsSizeAndColours) {
     TempFolder folder;
     struct Case {
         const char* format;
@@ -315,7 +315,7 @@ TEST(PictureFile, EachFormatLoadsWithItsSizeAndColours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
-        const QImage image = loadPictureFile(c.path);
+        const QImage image = loadImageFile(c.path);
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), c.size);
         const int y = image.height() / 2;
@@ -327,7 +327,7 @@ TEST(PictureFile, EachFormatLoadsWithItsSizeAndColours) {
 }
 
 // What metafiles commonly hold besides rectangles, each in a 100 x 100 picture.
-TEST(PictureFile, MetafilesDrawBitmapsShapesTextAndTurnedAxes) {
+TEST(ImageFile, MetafilesDrawBitmapsShapesTextAndTurnedAxes) {
     TempFolder folder;
     const QColor green(30, 160, 60);
     struct Case {
@@ -373,7 +373,7 @@ TEST(PictureFile, MetafilesDrawBitmapsShapesTextAndTurnedAxes) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QImage image = loadPictureFile(write(folder, "case.wmf", c.bytes));
+        const QImage image = loadImageFile(write(folder, "case.wmf", c.bytes));
         ASSERT_EQ(image.size(), QSize(100, 100));
         EXPECT_TRUE(near(image.pixelColor(c.filled), c.colour))
             << image.pixelColor(c.filled).name().toStdString();
@@ -382,7 +382,7 @@ TEST(PictureFile, MetafilesDrawBitmapsShapesTextAndTurnedAxes) {
         }
     }
 
-    EXPECT_FALSE(loadPictureFile(write(folder, "mixed.wmf", wmfMixed())).isNull());
+    EXPECT_FALSE(loadImageFile(write(folder, "mixed.wmf", wmfMixed())).isNull());
 
     // Text in the text colour, on the font's height, from its reference point.
     Metafile text;
@@ -398,7 +398,7 @@ TEST(PictureFile, MetafilesDrawBitmapsShapesTextAndTurnedAxes) {
     text.record(0x0521, {3},
                 QByteArray("WWW") + QByteArray(1, '\0') + QByteArray("\x0A\0\x0A\0", 4));
     const QImage image =
-        loadPictureFile(write(folder, "text.wmf", text.bytes(QRect(0, 0, 100, 100))));
+        loadImageFile(write(folder, "text.wmf", text.bytes(QRect(0, 0, 100, 100))));
     ASSERT_FALSE(image.isNull());
     int inked = 0;
     int stray = 0;
@@ -412,7 +412,7 @@ TEST(PictureFile, MetafilesDrawBitmapsShapesTextAndTurnedAxes) {
     EXPECT_EQ(stray, 0);
 }
 
-TEST(PictureFile, MissingOrDamagedFilesGiveNoPicture) {
+TEST(ImageFile, MissingOrDamagedFilesGiveNoPicture) {
     TempFolder folder;
     QByteArray bmp;
     {
@@ -446,18 +446,17 @@ TEST(PictureFile, MissingOrDamagedFilesGiveNoPicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(loadPictureFile(write(folder, "damaged", c.bytes)).isNull());
+        EXPECT_TRUE(loadImageFile(write(folder, "damaged", c.bytes)).isNull());
     }
-    EXPECT_TRUE(
-        loadPictureFile(QString::fromStdString((folder / "missing.jpg").string())).isNull());
-    EXPECT_TRUE(loadPictureFile(QString::fromStdString(folder.path().string())).isNull());
-    EXPECT_TRUE(loadPictureFile(QString()).isNull());
+    EXPECT_TRUE(loadImageFile(QString::fromStdString((folder / "missing.jpg").string())).isNull());
+    EXPECT_TRUE(loadImageFile(QString::fromStdString(folder.path().string())).isNull());
+    EXPECT_TRUE(loadImageFile(QString()).isNull());
 }
 
 // A path naming something that is not a regular file: reading it would never end (a device
 // that gives bytes for ever), wait for a writer that never comes (a named pipe) or fill the
 // memory (a file past the size limit). Each gives no picture, at once.
-TEST(PictureFile, OnlyRegularFilesWithinTheLimitAreRead) {
+TEST(ImageFile, OnlyRegularFilesWithinTheLimitAreRead) {
     TempFolder folder;
     const auto pipe = folder / "pipe.jpg";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
@@ -474,13 +473,13 @@ TEST(PictureFile, OnlyRegularFilesWithinTheLimitAreRead) {
                                  folder.path().string()};
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);
-        EXPECT_TRUE(loadPictureFile(QString::fromStdString(path)).isNull());
+        EXPECT_TRUE(loadImageFile(QString::fromStdString(path)).isNull());
     }
 }
 
 // Files cut short or with bytes spoiled anywhere: a picture cut in its pixel data may show
 // the part that could be read; what matters is that reading never crashes or hangs.
-TEST(PictureFile, CutOrSpoiledFilesNeverCrash) {
+TEST(ImageFile, CutOrSpoiledFilesNeverCrash) {
     TempFolder folder;
     const auto bytesOf = [](const QString& path) {
         QFile file(path);
@@ -501,7 +500,7 @@ TEST(PictureFile, CutOrSpoiledFilesNeverCrash) {
     for (const QByteArray& whole : wholes) {
         const qsizetype step = 1 + whole.size() / 40;
         for (qsizetype cut = 1; cut < whole.size(); cut += step) {
-            const QImage image = loadPictureFile(write(folder, "cut", whole.left(cut)));
+            const QImage image = loadImageFile(write(folder, "cut", whole.left(cut)));
             EXPECT_TRUE(image.isNull() || !image.size().isEmpty());
         }
         for (int round = 0; round < 40; ++round) {
@@ -511,13 +510,13 @@ TEST(PictureFile, CutOrSpoiledFilesNeverCrash) {
                                                static_cast<std::uint32_t>(spoiled.size()))] =
                     static_cast<char>(next() >> 24);
             }
-            const QImage image = loadPictureFile(write(folder, "spoiled", spoiled));
+            const QImage image = loadImageFile(write(folder, "spoiled", spoiled));
             EXPECT_TRUE(image.isNull() || !image.size().isEmpty());
         }
     }
 }
 
-TEST(PictureFile, FitsKeepingProportions) {
+TEST(ImageFile, FitsKeepingProportions) {
     struct Case {
         QSize picture, box, fitted;
     };
@@ -530,18 +529,18 @@ TEST(PictureFile, FitsKeepingProportions) {
         {{200, 100}, {0, 110}, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fitPictureSize(c.picture, c.box), c.fitted)
+        EXPECT_EQ(fitImageSize(c.picture, c.box), c.fitted)
             << c.picture.width() << "x" << c.picture.height() << " in " << c.box.width() << "x"
             << c.box.height();
     }
 }
 
-TEST(PictureFile, StoredPathsAreTakenFromTheProgramFolder) {
+TEST(ImageFile, StoredPathsAreTakenFromTheProgramFolder) {
     const std::filesystem::path folder = "/home/ann/natalix";
-    EXPECT_EQ(picturePathIn(folder, ".\\Images\\Ann.jpg"), "/home/ann/natalix/Images/Ann.jpg");
-    EXPECT_EQ(picturePathIn(folder, "Images/Ann.jpg "), "/home/ann/natalix/Images/Ann.jpg");
-    EXPECT_EQ(picturePathIn(folder, "/srv/photos/Ann.jpg"), "/srv/photos/Ann.jpg");
-    EXPECT_EQ(picturePathIn(folder, "   "), "");
+    EXPECT_EQ(imagePathIn(folder, ".\\Images\\Ann.jpg"), "/home/ann/natalix/Images/Ann.jpg");
+    EXPECT_EQ(imagePathIn(folder, "Images/Ann.jpg "), "/home/ann/natalix/Images/Ann.jpg");
+    EXPECT_EQ(imagePathIn(folder, "/srv/photos/Ann.jpg"), "/srv/photos/Ann.jpg");
+    EXPECT_EQ(imagePathIn(folder, "   "), "");
 }
 
 }  // namespace
