@@ -1,5 +1,7 @@
 #include "birthdays/BrowseBirthdays.h"
 
+#include "birthdays/RowMarkColour.h"
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,9 +58,6 @@ constexpr int kAgeColumn = 4;
 constexpr int kAsAtColumn = 5;
 constexpr int kStarColumn = 7;
 
-const QColor kGrey(128, 128, 128);
-const QColor kBlue(0, 0, 255);
-
 QPointer<BrowseBirthdays> theList;
 
 BrowseWindowDesign design() {
@@ -88,7 +87,7 @@ QLabel* greyLabel(const QString& text, QWidget* parent, const QString& name = {}
     auto* label = new QLabel(text, parent);
     if (!name.isEmpty()) label->setObjectName(name);
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, kGrey);
+    p.setColor(QPalette::WindowText, QColor(128, 128, 128));
     label->setPalette(p);
     return label;
 }
@@ -252,11 +251,7 @@ QWidget* BrowseBirthdays::buildPanel() {
 }
 
 QColor BrowseBirthdays::rowColour(const RecordValues& v) const {
-    if (v.fields[bir::UPDATEAGE].number == 1 || v.fields[bir::SKIPPRINTBIRTH].number == 1)
-        return kGrey;
-    const auto dob = static_cast<Date>(v.fields[bir::DOB].number);
-    if (dob > 0 && monthOf(dob) == monthOf(app().ui.clock.today())) return kBlue;
-    return {};
+    return markColour(birthdayRowMark(v, app().ui.clock.today()));
 }
 
 // The detail panel, the age line and the switchable columns follow the highlighted person.

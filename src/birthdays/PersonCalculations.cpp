@@ -125,4 +125,15 @@ void defaultAddressName(RecordBuffer& person) {
                                   std::string(trimRight(person.text(bir::LASTNAME))));
 }
 
+RowMark birthdayRowMark(const RecordValues& person, Date today) {
+    if (person.fields[bir::UPDATEAGE].number == 1 || person.fields[bir::SKIPPRINTBIRTH].number == 1)
+        return RowMark::Excluded;
+    const auto dob = static_cast<Date>(person.fields[bir::DOB].number);
+    return dob > 0 && monthOf(dob) == monthOf(today) ? RowMark::ThisMonth : RowMark::Plain;
+}
+
+std::string emailAddressForm(std::string_view typed) {
+    return toLowerCase(typed);
+}
+
 }  // namespace ntx

@@ -1,7 +1,8 @@
 #pragma once
 // The values derived from a person's date of birth and names: completed years, the age in
 // years and months as at today, the zodiac sign, the month and day of birth, the two name
-// forms and the default address name.
+// forms and the default address name; the mark of a person's list row and the form of an
+// e-mail address.
 //
 // Pure functions of their arguments: the record functions read and change only the fields
 // they name on the Birthday record buffer they are given.
@@ -50,5 +51,14 @@ void composeClipNames(RecordBuffer& person);
 // Fills an empty BIR:ADD1 with the first name, a blank and the last name (« Smith» when
 // the first name is empty); a non-empty address name is never changed.
 void defaultAddressName(RecordBuffer& person);
+
+// How a row of a list stands out: grey for a record left out of some of the program's work,
+// blue for one whose date falls in today's month.
+enum class RowMark { Plain, Excluded, ThisMonth };
+// Left out of the age update or of the printed reports; born in today's month.
+[[nodiscard]] RowMark birthdayRowMark(const RecordValues& person, Date today);
+
+// An e-mail address as it is kept: in small letters.
+[[nodiscard]] std::string emailAddressForm(std::string_view typed);
 
 }  // namespace ntx

@@ -378,9 +378,7 @@ void UpdateBirthdays::fieldAccepted(int field) {
             recalculate();
             break;
         case bir::EMAIL:
-            record().setText(
-                bir::EMAIL,
-                QString::fromStdString(record().text(bir::EMAIL)).toLower().toStdString());
+            record().setText(bir::EMAIL, emailAddressForm(record().text(bir::EMAIL)));
             displayField(bir::EMAIL);
             break;
         default:

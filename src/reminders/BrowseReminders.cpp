@@ -1,5 +1,9 @@
 #include "reminders/BrowseReminders.h"
 
+#include "birthdays/RowMarkColour.h"
+
+#include "reminders/ReminderRules.h"
+
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -100,10 +104,7 @@ void BrowseReminders::runForm(std::uint8_t, std::function<void(std::uint8_t)> do
 }
 
 QColor BrowseReminders::rowColour(const RecordValues& v) const {
-    if (v.fields[rem::EXCLUDEFROMPRINT].number != 0) return {128, 128, 128};
-    const auto date = static_cast<Date>(v.fields[rem::DATE].number);
-    if (date > 0 && monthOf(date) == monthOf(app().ui.clock.today())) return {0, 0, 255};
-    return {};
+    return markColour(reminderRowMark(v, app().ui.clock.today()));
 }
 
 void BrowseReminders::refresh() {

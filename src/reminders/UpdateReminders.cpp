@@ -1,5 +1,7 @@
 #include "reminders/UpdateReminders.h"
 
+#include "reminders/ReminderRules.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -116,10 +118,7 @@ void UpdateReminders::build() {
 
 // The month name and number follow the date; without a date they stay as they are.
 void UpdateReminders::deriveMonth() {
-    const int month = monthOf(record().date(rem::DATE));
-    if (month < 1 || month > 12) return;
-    record().setText(rem::MONTHIS, std::string(monthName(month)));
-    record().setNumber(rem::MONTHTAG2, month);
+    if (!deriveReminderMonth(record())) return;
     displayField(rem::MONTHIS);
     displayField(rem::MONTHTAG2);
 }

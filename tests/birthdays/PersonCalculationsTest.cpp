@@ -1,4 +1,6 @@
 #include "birthdays/PersonCalculations.h"
+#include "data/ReminderFile.h"
+#include "reminders/ReminderRules.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +242,38 @@ TEST_F(PersonRecord, NameFormsAndAddressName) {
     names("Jones", "Ann");
     defaultAddressName(person);
     EXPECT_EQ(person.text(bir::ADD1), "Mr and Mrs Smith");
+}
+
+// The marks of list rows: left out wins over this month's; a record without a date is plain.
+TEST(RowMarks, ExcludedThenThisMonthThenPlain) {
+    const Date today = composeDate(12, 12, 2026);
+    struct Case {
+        int updateAge, skipPrint, excludeReminder;
+        Date date;
+        RowMark person, reminder;
+    };
+    const Case cases[] = {
+        {0, 0, 0, composeDate(12, 1, 1990), RowMark::ThisMonth, RowMark::ThisMonth},
+        {1, 0, 1, composeDate(12, 1, 1990), RowMark::Excluded, RowMark::Excluded},
+        {0, 1, 0, composeDate(11, 30, 1990), RowMark::Excluded, RowMark::Plain},
+        {0, 0, 0, kNoDate, RowMark::Plain, RowMark::Plain},
+    };
+    for (const Case& c : cases) {
+        RecordBuffer person(birthdayFile());
+        person.setNumber(bir::UPDATEAGE, c.updateAge);
+        person.setNumber(bir::SKIPPRINTBIRTH, c.skipPrint);
+        person.setDate(bir::DOB, c.date);
+        EXPECT_EQ(birthdayRowMark(person.values(), today), c.person);
+        RecordBuffer reminder(reminderFile());
+        reminder.setNumber(rem::EXCLUDEFROMPRINT, c.excludeReminder);
+        reminder.setDate(rem::DATE, c.date);
+        EXPECT_EQ(reminderRowMark(reminder.values(), today), c.reminder);
+    }
+}
+
+TEST(EmailAddressForm, EveryLetterInSmallLetters) {
+    EXPECT_EQ(emailAddressForm("Ann.Smith@Example.ORG"), "ann.smith@example.org");
+    EXPECT_EQ(emailAddressForm("ÉLODIE.ÇELIK@X.FR"), "élodie.çelik@x.fr");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/format/Text.h"
 
 #include <unicode/uchar.h>
+#include <unicode/ustring.h>
 
 namespace ntx {
 namespace {
@@ -76,6 +77,26 @@ int compareNoCase(std::string_view a, std::string_view b) {
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     return 0;
+}
+
+std::string toLowerCase(std::string_view utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::u16string wide(utf8.size(), u'\0');
+    int32_t length = 0;
+    u_strFromUTF8WithSub(wide.data(), static_cast<int32_t>(wide.size()), &length, utf8.data(),
+                         static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status)) return std::string(utf8);
+    std::u16string lower(static_cast<std::size_t>(length) * 2 + 4, u'\0');
+    const int32_t lowered = u_strToLower(lower.data(), static_cast<int32_t>(lower.size()),
+                                         wide.data(), length, "", &status);
+    if (U_FAILURE(status)) return std::string(utf8);
+    std::string out(static_cast<std::size_t>(lowered) * 3 + 4, '\0');
+    int32_t bytes = 0;
+    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &bytes, lower.data(), lowered,
+                &status);
+    if (U_FAILURE(status)) return std::string(utf8);
+    out.resize(static_cast<std::size_t>(bytes));
+    return out;
 }
 
 }  // namespace ntx

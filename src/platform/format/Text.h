@@ -22,4 +22,7 @@ namespace ntx {
 // were padded with blanks to the same width. Returns <0, 0 or >0.
 [[nodiscard]] int compareNoCase(std::string_view a, std::string_view b);
 
+// The text in small letters, every letter (not only ASCII): "ÉLODIE@X.FR" -> "élodie@x.fr".
+[[nodiscard]] std::string toLowerCase(std::string_view utf8);
+
 }  // namespace ntx
