@@ -339,7 +339,7 @@ void BrowseBirthdays::showPhotograph() {
         return;
     }
     globals().shownPhotoPath = path;
-    globals().shownPhotoName = std::string(cutToCharacters(trimRight(p.text(bir::CLIPNAME)), 45));
+    globals().shownPhotoName = trimRight(p.text(bir::CLIPNAME));
     list_->loadHighlighted();
     callOnThread([this](std::function<void()> done) {
         Win_ViewImages::run(app(), thread(), this, std::move(done));

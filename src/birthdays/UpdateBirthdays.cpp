@@ -504,8 +504,7 @@ void UpdateBirthdays::testView() {
         return;
     }
     globals().shownPhotoPath = path;
-    globals().shownPhotoName =
-        std::string(cutToCharacters(trimRight(record().text(bir::CLIPNAME)), 45));
+    globals().shownPhotoName = trimRight(record().text(bir::CLIPNAME));
     inViewer_ = true;
     Win_ViewImages::run(app(), thread(), this, [form = QPointer<UpdateBirthdays>(this)] {
         if (!form) return;

@@ -16,8 +16,6 @@
 namespace ntx {
 namespace {
 
-constexpr std::size_t kShownPhotoPathLength = 128;
-
 QString trimmed(const std::string& text) {
     return QString::fromStdString(text).trimmed();
 }
@@ -94,8 +92,7 @@ void Win_ViewNotes::build() {
 
 void Win_ViewNotes::print() {
     RecordBuffer& person = thread_.files().birthdays().buffer();
-    globals().shownPhotoPath =
-        trimmed(person.text(bir::PHOTOIMAGEPATH)).left(kShownPhotoPathLength).toStdString();
+    globals().shownPhotoPath = trimmed(person.text(bir::PHOTOIMAGEPATH)).toStdString();
     // The page shows the notes as they stand in the window.
     person.setMemo(notes_->toPlainText().toStdString());
     // The page is printed on this thread over the viewer, which waits for it.

@@ -2,12 +2,13 @@
 // Values shared by every logical thread of the program. They are plain values without
 // locks: all windows run on the user-interface thread, and each value is written by one
 // window and only decides whether a message is shown, a window is brought forward or a
-// default is offered.
+// default is offered. A text value keeps its length rule wherever it is set from.
 
 #include <cstdint>
 #include <string>
 
 #include "platform/format/Dates.h"
+#include "platform/format/Text.h"
 #include "platform/store/FilterValue.h"
 
 namespace ntx {
@@ -15,8 +16,8 @@ namespace ntx {
 struct Globals {
     Date thisDay = kNoDate;           // GLO:THISDAY: the day the main frame opened
     Date programStartDate = kNoDate;  // default "Current Date" of a new person
-    std::string anyBirthdays;         // GLO:ANYBIRTHDAYS, at most 30 characters
-    std::string anyReminders;         // GLO:ANYREMINDERS, at most 30 characters
+    LimitedText<30> anyBirthdays;     // GLO:ANYBIRTHDAYS
+    LimitedText<30> anyReminders;     // GLO:ANYREMINDERS
     std::string rptMonth;             // GLO:RPTMONTH: "1" .. "12", blank until chosen
     bool birthdayListOpen = false;
     bool reminderListOpen = false;
@@ -25,8 +26,8 @@ struct Globals {
     std::int32_t photoViewerThread = 0;
     std::int32_t backupWindowThread = 0;
     bool newBirthday = false;
-    std::string shownPhotoPath;  // at most 128 characters
-    std::string shownPhotoName;  // at most 45 characters
+    LimitedText<128> shownPhotoPath;
+    LimitedText<45> shownPhotoName;
     std::int32_t birthdayCount = 0;
     std::int32_t reminderCount = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Text rules of the record files. Text is UTF-8; widths count characters (code points).
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,32 @@ namespace ntx {
 // Compares two texts without regard to case for every letter (not only A-Z), as if both
 // were padded with blanks to the same width. Returns <0, 0 or >0.
 [[nodiscard]] int compareNoCase(std::string_view a, std::string_view b);
+
+// A text that holds at most N characters (not bytes, not UTF-16 units): longer text is cut
+// when it is set, wherever it is set from.
+template <std::size_t N>
+class LimitedText {
+  public:
+    LimitedText() = default;
+    LimitedText(std::string_view text) { assign(text); }  // NOLINT: set like a string
+    LimitedText& operator=(std::string_view text) {
+        assign(text);
+        return *this;
+    }
+    void clear() { text_.clear(); }
+    [[nodiscard]] bool empty() const { return text_.empty(); }
+    [[nodiscard]] const std::string& str() const { return text_; }
+    operator const std::string&() const { return text_; }  // NOLINT: read like a string
+
+    friend bool operator==(const LimitedText& a, std::string_view b) { return a.text_ == b; }
+    friend std::ostream& operator<<(std::ostream& os, const LimitedText& t) {
+        return os << t.text_;
+    }
+
+  private:
+    void assign(std::string_view text) { text_ = std::string(cutToCharacters(text, N)); }
+    std::string text_;
+};
 
 // The text in small letters, every letter (not only ASCII): "ÉLODIE@X.FR" -> "élodie@x.fr".
 [[nodiscard]] std::string toLowerCase(std::string_view utf8);

@@ -26,13 +26,6 @@
 namespace ntx {
 namespace {
 
-// The last record each thread saved through a form, per file. Thread numbers are never
-// reused while the program runs, so an ended thread's entry is never read again.
-std::map<std::pair<std::int32_t, const FileDef*>, RecordValues>& savedRecords() {
-    static std::map<std::pair<std::int32_t, const FileDef*>, RecordValues> saved;
-    return saved;
-}
-
 // Focus that the user moved on purpose; a window going to the back or a popup menu
 // opening takes the focus away without ending the entry.
 bool movedByUser(Qt::FocusReason reason) {
@@ -246,7 +239,7 @@ bool UpdateForm::complete() {
     const bool written = request_ == InsertRecord ? file_.insert() : file_.update();
     // A refused write has been reported; the user's entries stay as they are.
     if (!written) return false;
-    savedRecords()[{thread_.number(), &record().def()}] = record().values();
+    thread_.fieldHistory[&record().def()] = record().values();
     finish(RequestCompleted);
     return true;
 }
@@ -433,8 +426,8 @@ bool UpdateForm::take(const Binding& b) {
 }
 
 void UpdateForm::bringBack(const Binding& b) {
-    const auto it = savedRecords().find({thread_.number(), &record().def()});
-    if (it == savedRecords().end() || request_ == ViewRecord) return;
+    const auto it = thread_.fieldHistory.find(&record().def());
+    if (it == thread_.fieldHistory.end() || request_ == ViewRecord) return;
     const RecordValues& last = it->second;
     RecordBuffer& buffer = record();
     if (b.field == kMemoField) {

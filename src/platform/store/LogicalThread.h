@@ -1,13 +1,15 @@
 #pragma once
 // A logical thread of the program. All windows live on the user-interface thread, so a
 // "thread" is a context: its number, the request, response and scroll codes that a list and
-// its form pass between them, and its error manager. The program's own threads add their
-// file access set (data/ThreadContext.h).
+// its form pass between them, its error manager and its forms' field history. The program's own
+// threads add their file access set (data/ThreadContext.h).
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 #include "platform/store/ErrorManager.h"
+#include "platform/store/RecordBuffer.h"
 
 namespace ntx {
 
@@ -39,6 +41,9 @@ class LogicalThread {
     std::uint8_t requestCode = NoRequest;
     std::uint8_t responseCode = NoResponse;
     std::optional<std::int32_t> scrollRequest;
+    // Field history: the last record the thread's forms saved, per file; it ends with the
+    // thread.
+    std::map<const FileDef*, RecordValues> fieldHistory;
 
     // What every procedure does when it opens: take the request code, clear both codes.
     std::uint8_t takeRequest() {

@@ -46,5 +46,18 @@ TEST(Text, CaseInsensitiveOrderForAllLetters) {
     }
 }
 
+// A limited text keeps its length in characters wherever it is set from.
+TEST(LimitedText, CutsToItsLengthInCharacters) {
+    LimitedText<5> t;
+    t = "Élodie Çelik";
+    EXPECT_EQ(t, "Élodi");
+    t = std::string("abc");
+    EXPECT_EQ(t, "abc");
+    t = "ééééééé";
+    EXPECT_EQ(characterCount(t.str()), 5u);
+    t.clear();
+    EXPECT_TRUE(t.empty());
+}
+
 }  // namespace
 }  // namespace ntx
