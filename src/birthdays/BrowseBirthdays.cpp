@@ -20,6 +20,7 @@
 #include "platform/format/PictureFormatter.h"
 #include "platform/format/Text.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/SmallPieces.h"
 #include "platform/settings/ListLayout.h"
 #include "shell/Artwork.h"
 
@@ -81,15 +82,6 @@ BrowseWindowDesign design() {
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-QLabel* greyLabel(const QString& text, QWidget* parent, const QString& name = {}) {
-    auto* label = new QLabel(text, parent);
-    if (!name.isEmpty()) label->setObjectName(name);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    label->setPalette(p);
-    return label;
 }
 
 QPushButton* iconButton(const QString& name, const QString& icon, const QString& tip,

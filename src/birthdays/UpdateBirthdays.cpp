@@ -20,13 +20,13 @@
 #include "data/Globals.h"
 #include "platform/format/Text.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/SmallPieces.h"
 #include "platform/qt/images/ImageFile.h"
 #include "shell/Artwork.h"
 
 namespace ntx {
 namespace {
 
-const QColor kGrey(128, 128, 128);
 constexpr const char* kDateTip = "Select date from calendar";
 constexpr const char* kPhoneTip = "Format number to your preference using spaces";
 constexpr const char* kAddressTip = "Include Zip/Postal code if applicable";
@@ -41,19 +41,6 @@ std::string photoFilter() {
         if (!p.trimmed().isEmpty()) patterns << p.trimmed();
     }
     return QStringLiteral("Image Files (%1)").arg(patterns.join(QLatin1Char(' '))).toStdString();
-}
-
-void makeGrey(QWidget* w) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, kGrey);
-    p.setColor(QPalette::ButtonText, kGrey);
-    w->setPalette(p);
-}
-
-QLabel* greyText(QWidget* parent, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    makeGrey(label);
-    return label;
 }
 
 QLabel* prompt(QWidget* parent, const QString& text, QWidget* buddy) {
@@ -151,7 +138,7 @@ QWidget* UpdateBirthdays::buildBirthdayTab() {
     grid->addWidget(firstName, row++, 1, 1, 3);
     grid->addWidget(prompt(tab, QStringLiteral("&Maiden name:"), maiden), row, 0);
     grid->addWidget(maiden, row, 1, 1, 2);
-    grid->addWidget(greyText(tab, QStringLiteral("(if applicable)")), row++, 3);
+    grid->addWidget(greyLabel(QStringLiteral("(if applicable)"), tab), row++, 3);
     grid->addWidget(prompt(tab, QStringLiteral("D&ate Born:"), dob), row, 0);
     grid->addWidget(dob, row, 1);
     grid->addWidget(calendar_, row, 2, Qt::AlignLeft);
@@ -172,7 +159,7 @@ QWidget* UpdateBirthdays::buildBirthdayTab() {
     grid->addLayout(ageLine, row++, 3);
     grid->addWidget(prompt(tab, QStringLiteral("&Comment:"), notes), row, 0);
     grid->addWidget(notes, row, 1, 1, 2);
-    grid->addWidget(greyText(tab, QStringLiteral("(optional)")), row++, 3);
+    grid->addWidget(greyLabel(QStringLiteral("(optional)"), tab), row++, 3);
     grid->addWidget(skipPrint, row++, 1, 1, 3);
     grid->addWidget(updateAge, row++, 1, 1, 3);
     grid->setRowStretch(row, 1);
@@ -217,7 +204,7 @@ QWidget* UpdateBirthdays::buildOtherTab() {
         QLineEdit* e = bindEntry(makeEntry(tab, QString::fromLatin1(name), tip), field, picture);
         grid->addWidget(prompt(tab, QString::fromLatin1(promptText), e), row, 0);
         grid->addWidget(e, row, 1);
-        if (!note.isEmpty()) grid->addWidget(greyText(tab, note), row, 2);
+        if (!note.isEmpty()) grid->addWidget(greyLabel(note, tab), row, 2);
         ++row;
     };
     add("&Second name:", "BIR:SECONDNAME", bir::SECONDNAME, "s25");
@@ -289,11 +276,11 @@ QWidget* UpdateBirthdays::buildPhotographTab() {
     sample->setIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
     auto* path = bindEntry(makeEntry(tab, QStringLiteral("BIR:PHOTOIMAGEPATH")),
                            bir::PHOTOIMAGEPATH, "s127");
-    loading_ = greyText(tab, {});
+    loading_ = greyLabel({}, tab);
     loading_->setObjectName(QStringLiteral("LOC:LOADING"));
 
     auto* grid = new QGridLayout(tab);
-    grid->addWidget(greyText(tab, QStringLiteral("File types can be: jpg, bmp, gif, wmf, pcx")), 0,
+    grid->addWidget(greyLabel(QStringLiteral("File types can be: jpg, bmp, gif, wmf, pcx"), tab), 0,
                     0, 1, 3);
     grid->addWidget(region_, 1, 0, 4, 1, Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(lookupFile_, 1, 1);
@@ -464,18 +451,19 @@ void UpdateBirthdays::selectPhotograph() {
 }
 
 void UpdateBirthdays::showPicture() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    loading_->setText(QStringLiteral("Loading image - please wait..."));
-    loading_->repaint();
-    fitPicture();
-    loading_->clear();
-    loading_->repaint();
-    QApplication::restoreOverrideCursor();
+    {
+        const WaitCursor wait;
+        loading_->setText(QStringLiteral("Loading image - please wait..."));
+        loading_->repaint();
+        fitPicture();
+        loading_->clear();
+        loading_->repaint();
+    }
     updateRecordFromWindow();
 }
 
 void UpdateBirthdays::fitPicture() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     const QImage picture =
         loadImageFile(imagePathIn(app().folder, record().text(bir::PHOTOIMAGEPATH)));
     const DialogUnits du(font());
@@ -491,7 +479,6 @@ void UpdateBirthdays::fitPicture() {
             picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
         image_->setGeometry(QRect(QPoint(0, 0), pixels));
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void UpdateBirthdays::testView() {

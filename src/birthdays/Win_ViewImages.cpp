@@ -11,6 +11,7 @@
 #include "data/Globals.h"
 #include "platform/qt/CalledWindow.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/SmallPieces.h"
 #include "platform/qt/WindowHelp.h"
 #include "platform/qt/images/ImageFile.h"
 #include "shell/Artwork.h"
@@ -23,13 +24,6 @@ namespace {
 constexpr int kLargestShown = 2560;
 
 // The wait cursor for as long as the guard lives.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace
 
 void Win_ViewImages::run(AppContext& app, ThreadContext& thread, QWidget* owner,
@@ -48,13 +42,10 @@ void Win_ViewImages::run(AppContext& app, ThreadContext& thread, QWidget* owner,
 
 Win_ViewImages::Win_ViewImages(AppContext& app, ThreadContext& thread, QWidget* owner,
                                std::function<void()> done)
-    : QDialog(owner),
+    : CalledDialog(app, thread, "Win_ViewImages", owner, std::move(done)),
       app_(app),
       thread_(thread),
-      procedure_("Win_ViewImages", thread, app.settings, this, true),
-      done_(std::move(done)),
       threadNumber_(thread.number()) {
-    setObjectName(QStringLiteral("Win_ViewImages"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -62,21 +53,19 @@ Win_ViewImages::Win_ViewImages(AppContext& app, ThreadContext& thread, QWidget* 
     build();
     resize(DialogUnits(font()).toPixels(QSize(191, 218)));
 
-    procedure_.open();
+    openCalled("Win_Photo1");
     globals().photoViewerThread = thread_.number();
     storedViewerThread_ = true;
     open_ = this;
-    setUpWindowHelp(this, app_.ui.help, "Win_Photo1");
     setWindowTitle(QString::fromStdString(globals().shownPhotoName).trimmed());
     loadPicture();
-    connect(this, &QDialog::finished, this, &Win_ViewImages::ended);
 }
 
 Win_ViewImages::~Win_ViewImages() {
-    if (ended_) return;
+    if (hasEnded()) return;
     // Gone with its owner, without finishing: the shared values must not keep pointing at
     // this viewer, and its thread, when it still runs, gets the procedure closed.
-    if (app_.threads.find(threadNumber_) == &thread_) procedure_.close();
+    if (app_.threads.find(threadNumber_) == &thread_) procedure().close();
     releaseShownPhoto();
 }
 
@@ -142,16 +131,8 @@ bool Win_ViewImages::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void Win_ViewImages::ended() {
-    if (ended_) return;
-    ended_ = true;
-    procedure_.close();
+void Win_ViewImages::ending() {
     releaseShownPhoto();
-    thread_.responseCode = RequestCancelled;
-    deleteLater();
-    // The caller may close its own window from `done`, taking this one with it.
-    const std::function<void()> done = std::move(done_);
-    if (done) done();
 }
 
 void Win_ViewImages::releaseShownPhoto() {

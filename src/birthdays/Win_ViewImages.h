@@ -10,13 +10,13 @@
 #include <functional>
 
 #include "data/AppContext.h"
-#include "platform/qt/ProcedureWindow.h"
+#include "platform/qt/CalledDialog.h"
 
 class QLabel;
 
 namespace ntx {
 
-class Win_ViewImages : public QDialog {
+class Win_ViewImages : public CalledDialog {
     Q_OBJECT
   public:
     // Called on the caller's thread once the caller has set the shown photo path and name.
@@ -38,13 +38,11 @@ class Win_ViewImages : public QDialog {
     void build();
     void loadPicture();
     void fitPicture();
-    void ended();
+    void ending() override;
     void releaseShownPhoto();
 
     AppContext& app_;
     ThreadContext& thread_;
-    ProcedureWindow procedure_;
-    std::function<void()> done_;
     QWidget* region_ = nullptr;
     QLabel* image_ = nullptr;
     // The picture as read (possibly reduced for display) and its own size.
@@ -52,7 +50,6 @@ class Win_ViewImages : public QDialog {
     QSize naturalSize_;
     std::int32_t threadNumber_;
     bool storedViewerThread_ = false;
-    bool ended_ = false;
 
     static inline QPointer<Win_ViewImages> open_;
 };

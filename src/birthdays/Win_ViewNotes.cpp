@@ -30,12 +30,9 @@ void Win_ViewNotes::run(AppContext& app, ThreadContext& thread, QWidget* owner,
 
 Win_ViewNotes::Win_ViewNotes(AppContext& app, ThreadContext& thread, QWidget* owner,
                              std::function<void()> done)
-    : QDialog(owner),
+    : CalledDialog(app, thread, "Win_ViewNotes", owner, std::move(done)),
       app_(app),
-      thread_(thread),
-      procedure_("Win_ViewNotes", thread, app.settings, this, true),
-      done_(std::move(done)) {
-    setObjectName(QStringLiteral("Win_ViewNotes"));
+      thread_(thread) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Arial"), 8));
@@ -45,10 +42,8 @@ Win_ViewNotes::Win_ViewNotes(AppContext& app, ThreadContext& thread, QWidget* ow
     openedFile_ = thread_.files().birthdays().open();
     build();
     resize(DialogUnits(font()).toPixels(QSize(456, 160)));
-    procedure_.open();
-    setUpWindowHelp(this, app_.ui.help, "Win_ViewNotes");
+    openCalled("Win_ViewNotes");
     setWindowTitle(trimmed(thread_.files().birthdays().buffer().text(bir::CLIPNAME2)));
-    connect(this, &QDialog::finished, this, &Win_ViewNotes::ended);
 }
 
 void Win_ViewNotes::build() {
@@ -103,19 +98,11 @@ void Win_ViewNotes::print() {
     if (!app_.procedures.start(kPersonPageReport, {this, &thread_, release})) release();
 }
 
-void Win_ViewNotes::ended() {
-    if (ended_) return;
-    ended_ = true;
+void Win_ViewNotes::ending() {
     // Typed notes went into the buffer only for printing: the caller finds it unchanged.
     RecordBuffer& person = thread_.files().birthdays().buffer();
     if (person.memo() != bufferNotes_) person.setMemo(bufferNotes_);
     if (openedFile_) thread_.files().birthdays().close();
-    procedure_.close();
-    thread_.responseCode = RequestCancelled;
-    deleteLater();
-    // The caller may close its own window from `done`, taking this one with it.
-    const std::function<void()> done = std::move(done_);
-    if (done) done();
 }
 
 }  // namespace ntx

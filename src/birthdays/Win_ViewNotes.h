@@ -8,8 +8,8 @@
 #include <string>
 
 #include "data/AppContext.h"
+#include "platform/qt/CalledDialog.h"
 #include "platform/qt/CalledWindow.h"
-#include "platform/qt/ProcedureWindow.h"
 
 class QPlainTextEdit;
 
@@ -20,7 +20,7 @@ namespace ntx {
 // shown photo path set for it.
 inline constexpr const char* kPersonPageReport = "PrintA_SINGLEBirthdayBookWithNotes";
 
-class Win_ViewNotes : public QDialog {
+class Win_ViewNotes : public CalledDialog {
     Q_OBJECT
   public:
     // Called on the caller's thread with the person in the thread's Birthday record buffer.
@@ -35,17 +35,14 @@ class Win_ViewNotes : public QDialog {
                   std::function<void()> done);
     void build();
     void print();
-    void ended();
+    void ending() override;
 
     AppContext& app_;
     ThreadContext& thread_;
-    ProcedureWindow procedure_;
-    std::function<void()> done_;
     QPlainTextEdit* notes_ = nullptr;
     // The notes as the buffer held them, put back if printing took the typed text along.
     std::string bufferNotes_;
     bool openedFile_ = false;
-    bool ended_ = false;
     CallerBlock caller_{this, nullptr};  // while the page it asked for is being printed
 };
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/SmallPieces.h"
 
 namespace ntx {
 namespace {
@@ -169,11 +170,12 @@ std::int64_t BrowseList::setSortOrder(const SortOrder& order, const FilterBindin
 }
 
 std::int64_t BrowseList::reload(const KeyPosition* at) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     ViewOptions options{order_.key, order_.filter};
     options.bindings = bindings_;
-    const std::int64_t n = model_->reload(options);
-    QApplication::restoreOverrideCursor();
+    const std::int64_t n = [&] {
+        const WaitCursor wait;
+        return model_->reload(options);
+    }();
     if (n < 0) return n;
     const int row = at != nullptr ? model_->rowOf(*at) : 0;
     selectRow(std::clamp(row, 0, static_cast<int>(std::max<std::int64_t>(n - 1, 0))));
