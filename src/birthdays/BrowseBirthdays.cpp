@@ -61,7 +61,7 @@ constexpr int kStarColumn = 7;
 
 QPointer<BrowseBirthdays> theList;
 
-BrowseWindowDesign design() {
+BrowseWindowDesign design(Globals& shared) {
     return {"BrowseBirthdays",
             "Browse Birthdays",
             "UserOrg.ico",
@@ -76,8 +76,8 @@ BrowseWindowDesign design() {
             {537, 330},
             {540, 330},
             {950, 750},
-            &globals().birthdayListOpen,
-            &globals().birthdayListThread};
+            &shared.birthdayListOpen,
+            &shared.birthdayListThread};
 }
 
 QString q(const std::string& s) {
@@ -115,7 +115,7 @@ BrowseBirthdays* BrowseBirthdays::start(AppContext& app, QMdiArea* area) {
 }
 
 BrowseBirthdays::BrowseBirthdays(AppContext& app, ThreadContext& thread)
-    : BrowseWindow(app, thread, thread.files().birthdays(), design()),
+    : BrowseWindow(app, thread, thread.files().birthdays(), design(app.shared)),
       app_(app),
       thread_(thread),
       locale_(conventionsOfUserLocale()) {
@@ -278,8 +278,8 @@ void BrowseBirthdays::setHiddenColumns() {
 }
 
 void BrowseBirthdays::beforeForm(std::uint8_t request) {
-    if (request == InsertRecord) globals().newBirthday = true;
-    if (request == ChangeRecord) globals().newBirthday = false;
+    if (request == InsertRecord) app().shared.newBirthday = true;
+    if (request == ChangeRecord) app().shared.newBirthday = false;
 }
 
 void BrowseBirthdays::runForm(std::uint8_t, std::function<void(std::uint8_t)> done) {
@@ -330,8 +330,8 @@ void BrowseBirthdays::showPhotograph() {
              MessageIcon::Information});
         return;
     }
-    globals().shownPhotoPath = path;
-    globals().shownPhotoName = trimRight(p.text(bir::CLIPNAME));
+    app().shared.shownPhotoPath = path;
+    app().shared.shownPhotoName = trimRight(p.text(bir::CLIPNAME));
     list_->loadHighlighted();
     callOnThread([this](std::function<void()> done) {
         Win_ViewImages::run(app(), thread(), this, std::move(done));
@@ -355,7 +355,7 @@ void BrowseBirthdays::printPerson() {
         list_->table()->setFocus();
         return;
     }
-    globals().shownPhotoPath = std::string(trimRight(person().text(bir::PHOTOIMAGEPATH)));
+    app().shared.shownPhotoPath = std::string(trimRight(person().text(bir::PHOTOIMAGEPATH)));
     list_->loadHighlighted();
     callOnThread([this](std::function<void()> done) {
         if (!app().procedures.start(kPersonPageReport, {this, &thread(), done})) done();

@@ -338,8 +338,8 @@ void UpdateBirthdays::entryFocused(int field) {
             composeClipNames(record());
             break;
         case bir::ASAT:
-            if (globals().newBirthday && record().date(bir::ASAT) == kNoDate) {
-                record().setDate(bir::ASAT, globals().programStartDate);
+            if (app().shared.newBirthday && record().date(bir::ASAT) == kNoDate) {
+                record().setDate(bir::ASAT, app().shared.programStartDate);
                 displayField(bir::ASAT);
             }
             break;
@@ -490,8 +490,8 @@ void UpdateBirthdays::testView() {
         moveFocusTo(lookupFile_);
         return;
     }
-    globals().shownPhotoPath = path;
-    globals().shownPhotoName = trimRight(record().text(bir::CLIPNAME));
+    app().shared.shownPhotoPath = path;
+    app().shared.shownPhotoName = trimRight(record().text(bir::CLIPNAME));
     inViewer_ = true;
     Win_ViewImages::run(app(), thread(), this, [form = QPointer<UpdateBirthdays>(this)] {
         if (!form) return;

@@ -28,7 +28,7 @@ constexpr int kLargestShown = 2560;
 
 void Win_ViewImages::run(AppContext& app, ThreadContext& thread, QWidget* owner,
                          std::function<void()> done) {
-    if (globals().photoViewerThread != 0 && open_) {
+    if (app.shared.photoViewerThread != 0 && open_) {
         thread.takeRequest();
         bringToFront(open_);
         QObject* context = owner != nullptr ? static_cast<QObject*>(owner) : qApp;
@@ -54,10 +54,10 @@ Win_ViewImages::Win_ViewImages(AppContext& app, ThreadContext& thread, QWidget* 
     resize(DialogUnits(font()).toPixels(QSize(191, 218)));
 
     openCalled("Win_Photo1");
-    globals().photoViewerThread = thread_.number();
+    app_.shared.photoViewerThread = thread_.number();
     storedViewerThread_ = true;
     open_ = this;
-    setWindowTitle(QString::fromStdString(globals().shownPhotoName).trimmed());
+    setWindowTitle(QString::fromStdString(app_.shared.shownPhotoName).trimmed());
     loadPicture();
 }
 
@@ -87,8 +87,8 @@ void Win_ViewImages::build() {
     close->setAutoDefault(false);
     close->hide();
     connect(close, &QPushButton::clicked, this, [this] {
-        globals().shownPhotoPath.clear();
-        globals().shownPhotoName.clear();
+        app_.shared.shownPhotoPath.clear();
+        app_.shared.shownPhotoName.clear();
         reject();
     });
 
@@ -100,7 +100,7 @@ void Win_ViewImages::build() {
 
 void Win_ViewImages::loadPicture() {
     const WaitCursor wait;
-    picture_ = loadImageFile(imagePathIn(app_.folder, globals().shownPhotoPath));
+    picture_ = loadImageFile(imagePathIn(app_.folder, app_.shared.shownPhotoPath));
     naturalSize_ = picture_.size();
     if (picture_.width() > kLargestShown || picture_.height() > kLargestShown) {
         picture_ = picture_.scaled(kLargestShown, kLargestShown, Qt::KeepAspectRatio,
@@ -136,10 +136,10 @@ void Win_ViewImages::ending() {
 }
 
 void Win_ViewImages::releaseShownPhoto() {
-    globals().shownPhotoPath.clear();
-    globals().shownPhotoName.clear();
+    app_.shared.shownPhotoPath.clear();
+    app_.shared.shownPhotoName.clear();
     if (storedViewerThread_) {
-        globals().photoViewerThread = 0;
+        app_.shared.photoViewerThread = 0;
         storedViewerThread_ = false;
     }
 }

@@ -87,7 +87,7 @@ void Win_ViewNotes::build() {
 
 void Win_ViewNotes::print() {
     RecordBuffer& person = thread_.files().birthdays().buffer();
-    globals().shownPhotoPath = trimmed(person.text(bir::PHOTOIMAGEPATH)).toStdString();
+    app_.shared.shownPhotoPath = trimmed(person.text(bir::PHOTOIMAGEPATH)).toStdString();
     // The page shows the notes as they stand in the window.
     person.setMemo(notes_->toPlainText().toStdString());
     // The page is printed on this thread over the viewer, which waits for it.

@@ -38,7 +38,7 @@ const std::vector<int> kColumnFields = {rem::DATE, rem::THETIME, rem::DESCRIPTIO
 
 QPointer<BrowseReminders> theList;
 
-BrowseWindowDesign design() {
+BrowseWindowDesign design(Globals& shared) {
     return {"BrowseReminders",
             "Browse Reminder's",
             "Reminder3.ico",
@@ -53,8 +53,8 @@ BrowseWindowDesign design() {
             {443, 331},
             {420, 274},
             {950, 750},
-            &globals().reminderListOpen,
-            &globals().reminderListThread};
+            &shared.reminderListOpen,
+            &shared.reminderListThread};
 }
 
 }  // namespace
@@ -68,7 +68,9 @@ BrowseReminders* BrowseReminders::start(AppContext& app, QMdiArea* area) {
 }
 
 BrowseReminders::BrowseReminders(AppContext& app, ThreadContext& thread)
-    : BrowseWindow(app, thread, thread.files().reminders(), design()), app_(app), thread_(thread) {
+    : BrowseWindow(app, thread, thread.files().reminders(), design(app.shared)),
+      app_(app),
+      thread_(thread) {
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName(QStringLiteral("REM:NOTES"));
     notes_->setReadOnly(true);

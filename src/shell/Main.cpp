@@ -232,8 +232,8 @@ void Main::open() {
     refreshCounts();
     show();
     // Fixed for the whole run, even past midnight.
-    globals().thisDay = today;
-    globals().programStartDate = today;
+    app_.shared.thisDay = today;
+    app_.shared.programStartDate = today;
     tick();
     timer_.start();
     enableProcedureItems();
@@ -241,8 +241,8 @@ void Main::open() {
 }
 
 void Main::refreshCounts() {
-    birthdays_->setText(q(globals().anyBirthdays));
-    reminders_->setText(q(globals().anyReminders));
+    birthdays_->setText(q(app_.shared.anyBirthdays));
+    reminders_->setText(q(app_.shared.anyReminders));
 }
 
 void Main::tick() {
@@ -297,8 +297,8 @@ void Main::autoUpdateAges() {
 }
 
 void Main::backupButton() {
-    const bool people = globals().birthdayListOpen;
-    const bool reminders = globals().reminderListOpen;
+    const bool people = app_.shared.birthdayListOpen;
+    const bool reminders = app_.shared.reminderListOpen;
     const char* text = people && reminders ? "Please [Close] the Browse windows first."
                        : people            ? "Please [Close] the Browse Birthdays window first."
                        : reminders         ? "Please [Close] the Browse Reminders window first."

@@ -49,7 +49,7 @@ int Startup::run(Parts& parts, const std::function<void(Main&)>& frameOpened) {
 
     {
         ProcedureRegistry procedures;
-        AppContext app{{settings, parts.ui, parts.folder}, threads, procedures};
+        AppContext app{{settings, parts.ui, parts.folder}, threads, procedures, globals()};
         FocusColouring focusColouring;
         Main frame(app, first);
         frame.setAttribute(Qt::WA_QuitOnClose);

@@ -18,7 +18,7 @@ class FrameFixture {
     FrameFixture()
         : threads(&ui.messages, folder.path()),
           first(threads.start()),
-          app{{settings, ui.services(), folder.path()}, threads, procedures} {
+          app{{settings, ui.services(), folder.path()}, threads, procedures, globals()} {
         first.setUpFiles(folder.path());
         settings.open(folder / "NTX.ini");
     }

@@ -138,15 +138,24 @@ std::string keyPresentTerm(const FileDef& def, const KeyDef& key, bool tableScan
     return term + ")";
 }
 
-std::optional<std::string> createStoreFile(const std::filesystem::path& path, const FileDef& def) {
-    const std::filesystem::path temp =
-        path.string() + ".new-" + std::to_string(static_cast<long>(::getpid()));
+std::filesystem::path temporaryNameFor(const std::filesystem::path& path) {
+    return path.string() + ".new-" + std::to_string(static_cast<long>(::getpid()));
+}
+
+std::optional<std::string> createPrivateFile(const std::filesystem::path& path) {
     std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    // Made here with mode 0600 so that the new file is private from its first byte.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    std::filesystem::remove(path, ec);
+    // Mode 0600 from the first byte: the program's files are the user's alone.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) return std::string(std::strerror(errno));
     ::close(fd);
+    return std::nullopt;
+}
+
+std::optional<std::string> createStoreFile(const std::filesystem::path& path, const FileDef& def) {
+    const std::filesystem::path temp = temporaryNameFor(path);
+    if (auto why = createPrivateFile(temp)) return why;
+    std::error_code ec;
     {
         SqliteDatabase db;
         if (const int rc = db.open(temp.string(), SQLITE_OPEN_READWRITE); rc != SQLITE_OK) {

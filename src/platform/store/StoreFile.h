@@ -33,6 +33,11 @@ inline constexpr int kLayoutVersion = 2;
 [[nodiscard]] std::optional<std::string> createStoreFile(const std::filesystem::path& path,
                                                          const FileDef& def);
 
+// "BDAY.tps.new-<process>": where a file is made before it is put in place whole.
+[[nodiscard]] std::filesystem::path temporaryNameFor(const std::filesystem::path& path);
+// Creates the empty file `path` with mode 0600, replacing a leftover one. Error text or none.
+[[nodiscard]] std::optional<std::string> createPrivateFile(const std::filesystem::path& path);
+
 // Checks, without letting SQLite touch the file, that it is one of our stores and not cut
 // short. Returns an error text when it is not. While a journal lies beside the file, a commit
 // is under way or was interrupted and the file's length says nothing; it is not judged then.

@@ -1,10 +1,6 @@
 // Recovery of a file whose writer died in the middle of a commit, and whole copies of an
 // open file.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <fstream>
 
@@ -48,13 +44,9 @@ void recoverInterruptedCommit(const std::filesystem::path& path, int waitMillise
 }
 
 std::optional<std::string> copyStore(const SqliteDatabase& from, const std::filesystem::path& to) {
-    const std::filesystem::path temp =
-        to.string() + ".new-" + std::to_string(static_cast<long>(::getpid()));
+    const std::filesystem::path temp = temporaryNameFor(to);
+    if (auto failed = createPrivateFile(temp)) return failed;
     std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) return std::string(std::strerror(errno));
-    ::close(fd);
     std::optional<std::string> why;
     {
         SqliteDatabase dest;
