@@ -155,7 +155,9 @@ void BrowseList::setColumnWidthUnits(int column, int units) {
         return;
     }
     table_->setColumnHidden(column, false);
-    table_->setColumnWidth(column, DialogUnits(table_->font()).toPixelsX(units));
+    // A column is never narrower than its heading, so no heading shows cut ("Time bor").
+    const int heading = table_->horizontalHeader()->sectionSizeHint(column);
+    table_->setColumnWidth(column, std::max(DialogUnits(table_->font()).toPixelsX(units), heading));
 }
 
 int BrowseList::columnWidthUnits(int column) const {

@@ -34,7 +34,7 @@ class BrowseList : public QWidget {
     bool setFormat(const std::string& format, const std::vector<int>& fields);
     // The format string with the widths the columns have now.
     [[nodiscard]] std::string currentFormat() const;
-    // Width in dialog units; 0 hides the column.
+    // Width in dialog units (never narrower than the heading); 0 hides the column.
     void setColumnWidthUnits(int column, int units);
     [[nodiscard]] int columnWidthUnits(int column) const;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+
 #include <QApplication>
 #include <QTest>
 
@@ -96,6 +98,14 @@ TEST_F(BrowseListTest, WidthsTravelThroughTheFormatString) {
     EXPECT_NEAR(other.columnWidthUnits(0), 80, 1);
     EXPECT_TRUE(other.table()->isColumnHidden(1));
     EXPECT_EQ(format.substr(format.find("@s22@") + 5, 2), "0C");
+}
+
+// However narrow a column is made, its heading shows whole.
+TEST_F(BrowseListTest, AColumnIsNeverNarrowerThanItsHeading) {
+    ASSERT_TRUE(list->setFormat("5L(2)|M*~Time born~@T3B@", {bir::TIMEBORN}));
+    QHeaderView* header = list->table()->horizontalHeader();
+    EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
+    EXPECT_GT(list->columnWidthUnits(0), 5);
 }
 
 }  // namespace
