@@ -206,11 +206,14 @@ QPixmap drawViewerBackground() {
 
 // The entry forms' background: a pale blue-grey gradient.
 QPixmap drawFormBackground() {
-    QPixmap pixmap(64, 512);
+    // Light at the top and bottom, darker between: tiled down a tall window it shows no
+    // seam.
+    QPixmap pixmap(64, 1024);
     QPainter p(&pixmap);
-    QLinearGradient g(0, 0, 0, 512);
+    QLinearGradient g(0, 0, 0, 1024);
     g.setColorAt(0, QColor(238, 242, 248));
-    g.setColorAt(1, QColor(212, 222, 236));
+    g.setColorAt(0.5, QColor(212, 222, 236));
+    g.setColorAt(1, QColor(238, 242, 248));
     p.fillRect(pixmap.rect(), g);
     return pixmap;
 }
