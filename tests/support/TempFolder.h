@@ -3,6 +3,8 @@
 // the test ends.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -33,5 +35,11 @@ class TempFolder {
   private:
     std::filesystem::path path_;
 };
+
+// The whole content of a file, byte for byte (empty when it cannot be read).
+inline std::string readBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 }  // namespace ntx::test

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/format/Dates.h"
 #include "platform/format/Text.h"
 #include "platform/store/FilterValue.h"
 

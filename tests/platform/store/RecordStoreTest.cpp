@@ -14,15 +14,11 @@ namespace ntx {
 namespace {
 
 using test::Person;
+using test::readBytes;
 using test::StoreFixture;
 using test::ymd;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-
-std::string readBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;

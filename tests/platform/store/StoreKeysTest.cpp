@@ -17,6 +17,7 @@ namespace ntx {
 namespace {
 
 using test::readAll;
+using test::readBytes;
 using test::StoreFixture;
 using test::ymd;
 using ::testing::ElementsAreArray;
@@ -35,11 +36,6 @@ std::string sqliteShell(const std::filesystem::path& file, const std::string& sq
     }
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
-}
-
-std::string readBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 Names byName(StoreFixture& s) {
@@ -146,7 +142,6 @@ TEST(SortKeys, MonthViewsReadThroughAMonthIndex) {
         const char* filter;
         std::int64_t count;
     };
-    FilterBindings month;
     const Case cases[] = {
         {s.people(), birkey::BirthdayMonthKey, "(MONTH(BIR:DOB) = 5)", 4},
         {s.people(), birkey::MonthKey, "MONTH(BIR:DOB) = 5", 4},
