@@ -56,6 +56,12 @@ class ScriptedFileDialog : public FileDialog {
         answers.pop_front();
         return answer;
     }
+    // Save dialogs are recorded with the proposed name in `folder` and answered from the
+    // same queue.
+    std::optional<std::string> saveFile(const std::string& title, const std::string& suggested,
+                                        const std::string& filters) override {
+        return openFile(title, suggested, filters);
+    }
     std::vector<Request> requests;
     std::deque<std::optional<std::string>> answers;
 };
@@ -91,7 +97,13 @@ class RecordingHelp : public HelpService {
 class RecordingPrinterSetup : public PrinterSetup {
   public:
     void showPrinterSetup() override { ++shown; }
+    bool confirmPrint(QPrinter&, int pageCount) override {
+        confirmed.push_back(pageCount);
+        return printAnswer;
+    }
     int shown = 0;
+    std::vector<int> confirmed;  // page counts of the print dialogs shown
+    bool printAnswer = false;
 };
 
 class FixedClock : public Clock {

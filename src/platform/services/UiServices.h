@@ -30,6 +30,12 @@ class FileDialog {
     // by ";;". Returns the chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> openFile(const std::string& title, const std::string& folder,
                                                 const std::string& filters) = 0;
+    // Asks for a file to write, proposing `suggested` (a name or a path); the desktop's
+    // dialog asks before replacing an existing file. Returns the chosen path, or nothing
+    // when the user cancelled.
+    virtual std::optional<std::string> saveFile(const std::string& title,
+                                                const std::string& suggested,
+                                                const std::string& filters) = 0;
 };
 
 class Clipboard {
@@ -70,6 +76,9 @@ class PrinterSetup {
     virtual void showPrinterSetup() = 0;
     // The printer as set up; null where nothing prints (scripted services).
     [[nodiscard]] virtual QPrinter* printer() { return nullptr; }
+    // The desktop's print dialog for `printer` before a print run (copies, page range);
+    // false when the user cancelled. `pageCount` bounds the range offered.
+    virtual bool confirmPrint(QPrinter& printer, int pageCount) = 0;
 };
 
 class Clock {

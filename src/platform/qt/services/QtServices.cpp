@@ -55,6 +55,16 @@ std::optional<std::string> QtFileDialog::openFile(const std::string& title,
     return path.toStdString();
 }
 
+std::optional<std::string> QtFileDialog::saveFile(const std::string& title,
+                                                  const std::string& suggested,
+                                                  const std::string& filters) {
+    const QString path = QFileDialog::getSaveFileName(parent_, QString::fromStdString(title),
+                                                      QString::fromStdString(suggested),
+                                                      QString::fromStdString(filters));
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
 void QtClipboard::setText(const std::string& text) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
@@ -89,6 +99,14 @@ void QtPrinterSetup::showPrinterSetup() {
             ok->setText(QStringLiteral("OK"));
     }
     dialog.exec();
+}
+
+bool QtPrinterSetup::confirmPrint(QPrinter& printer, int pageCount) {
+    QPrintDialog dialog(&printer, parent_);
+    dialog.setObjectName(QStringLiteral("Print"));
+    dialog.setMinMax(1, pageCount);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace ntx

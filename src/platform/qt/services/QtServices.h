@@ -31,6 +31,8 @@ class QtFileDialog : public FileDialog {
     explicit QtFileDialog(QWidget* parent = nullptr) : parent_(parent) {}
     std::optional<std::string> openFile(const std::string& title, const std::string& folder,
                                         const std::string& filters) override;
+    std::optional<std::string> saveFile(const std::string& title, const std::string& suggested,
+                                        const std::string& filters) override;
 
   private:
     QPointer<QWidget> parent_;
@@ -55,6 +57,7 @@ class QtPrinterSetup : public PrinterSetup {
     ~QtPrinterSetup() override;
     void showPrinterSetup() override;
     [[nodiscard]] QPrinter* printer() override { return printer_.get(); }
+    bool confirmPrint(QPrinter& printer, int pageCount) override;
 
   private:
     QPointer<QWidget> parent_;
