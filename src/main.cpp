@@ -1,5 +1,6 @@
 // Natalix: a personal birthday book. The program keeps its files in the folder it is
-// started from and takes no arguments.
+// started from. Without arguments it opens its window; "--print" prints a report to a PDF
+// without one (shell/PrintCommand.h).
 #include <QApplication>
 #include <filesystem>
 
@@ -8,9 +9,18 @@
 #include "platform/qt/services/QtServices.h"
 #include "platform/qt/services/SingleInstance.h"
 #include "platform/services/DragSetting.h"
+#include "shell/PrintCommand.h"
 #include "shell/Startup.h"
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (ntx::isPrintCommand(arguments)) {
+        // No display is needed, nor the lock of the running copy.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return ntx::runPrintCommand(arguments, std::filesystem::current_path());
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Natalix"));
     QApplication::setDesktopFileName(QStringLiteral("natalix"));

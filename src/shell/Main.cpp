@@ -15,6 +15,7 @@
 #include "birthdays/BrowseBirthdays.h"
 #include "data/Globals.h"
 #include "reminders/BrowseReminders.h"
+#include "reports/ReportProcedures.h"
 #include "shell/AboutProgram.h"
 #include "shell/Artwork.h"
 #include "shell/CountCurrentBirthdays.h"
@@ -163,6 +164,7 @@ void Main::registerProcedures() {
     });
     app_.procedures.add("AboutProgram", ProcedureRun::NewThread,
                         [this](const ProcedureCall&) { AboutProgram::start(app_, this); });
+    registerReports(app_, this);
 }
 
 // The frame's own commands; every other item starts its procedure.

@@ -1,0 +1,67 @@
+#pragma once
+// The six birthday listings: one line per person (the name with its dotted leader, day,
+// month and year of birth, the stored age with the date it was stated at, the star sign),
+// optionally followed by the person's notes. The members differ in order, selection, titles,
+// footer notes and band sizes, given by each member's ListingStyle; the per-record step and
+// the page layout are shared here.
+
+#include <optional>
+
+#include "reports/engine/Report.h"
+
+namespace ntx {
+
+struct PlacedText {
+    QString text;
+    ReportRect at;
+};
+
+struct ListingStyle {
+    ReportSettings settings;
+    QString title;  // printed as it stands, trailing blanks included
+    double titleWidth = 59;
+    PlacedText footerNote;  // at y = 2 in the footer
+    ReportRect footnoteAt;  // where LOC:EXCLUSTRG goes
+    std::optional<PlacedText> notesInclusive;
+    ReportRect band;                     // x, width and height of the detail band
+    double lineY = 0;                    // where the line's controls sit in the band
+    std::optional<ReportRect> notesBox;  // the notes variants' growing box
+};
+
+// The values the step computes for one person.
+struct ListingLine {
+    QString mergeName;  // LOC:MERGENAME
+    QString yearBorn;   // LOC:YEARBORN
+    std::int64_t age = 0;
+    Date asAt = kNoDate;
+};
+
+// The name line and year of birth of `person`; counts a person excluded from age updates in
+// `excludedCount`. With `includeYearAndAge` false the year, age and as-at date are blank.
+[[nodiscard]] ListingLine listingLine(const RecordValues& person, bool includeYearAndAge,
+                                      std::int64_t& excludedCount);
+
+// The name followed by its leader, cut to 80 characters; `excluded` puts three blanks and
+// an asterisk before the dots.
+[[nodiscard]] QString nameWithLeader(const QString& last, const QString& first, bool excluded);
+
+class BirthdayListing : public Report {
+  public:
+    explicit BirthdayListing(ListingStyle style);
+
+    [[nodiscard]] const ReportSettings& settings() const override { return style_.settings; }
+    [[nodiscard]] ReportDesign design() const override;
+    void begin(const ReportStart& start) override;
+    [[nodiscard]] BandValues step(const RecordValues& person) override;
+    [[nodiscard]] BandValues headerValues() const override;
+    [[nodiscard]] BandValues footerValues() const override;
+
+  private:
+    ListingStyle style_;
+    ReportStart start_;
+    std::int64_t excludedCount_ = 0;  // ExcludedCount
+    QString footnote_;                // LOC:EXCLUSTRG
+    QString ageHeading_;              // LOC:AGESTRG
+};
+
+}  // namespace ntx

@@ -1,0 +1,13 @@
+#pragma once
+// Birthdays by Month, through the year from 1 January, each person followed by the notes.
+
+#include "reports/BirthdayListing.h"
+
+namespace ntx {
+
+class PrintBirthdaysByMonthWithNotes : public BirthdayListing {
+  public:
+    PrintBirthdaysByMonthWithNotes();
+};
+
+}  // namespace ntx

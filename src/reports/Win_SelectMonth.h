@@ -1,0 +1,35 @@
+#pragma once
+// The month dialog of the selected-month reports: twelve radio buttons that set GLO:RPTMONTH
+// at once. "&Print" and "&Cancel" both close it the same way, so the report always goes on,
+// with the month last chosen. The first time, today's month is offered; afterwards the month
+// last chosen, until the program ends.
+
+#include "data/AppContext.h"
+#include "platform/qt/CalledDialog.h"
+
+class QButtonGroup;
+
+namespace ntx {
+
+class ThreadContext;
+
+class Win_SelectMonth : public CalledDialog {
+    Q_OBJECT
+  public:
+    // Called on the report's thread; opens above `owner` and returns at once; `done` is
+    // called from the event loop when the dialog has closed.
+    static void run(AppContext& app, ThreadContext& thread, QWidget* owner,
+                    std::function<void()> done);
+
+  private:
+    Win_SelectMonth(AppContext& app, ThreadContext& thread, QWidget* owner,
+                    std::function<void()> done);
+    void build();
+
+    AppContext& app_;
+};
+
+// GLO:RPTMONTH as a month number; 0 while it is blank or not a month.
+[[nodiscard]] int chosenMonth(const Globals& shared);
+
+}  // namespace ntx

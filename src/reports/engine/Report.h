@@ -1,0 +1,58 @@
+#pragma once
+// What a report is to the report frame (ReportRun.h): its settings (procedure name, file,
+// order, filter, which questions come first), its page design, and its per-record step, which
+// turns each record the view delivers into the values of one detail band and keeps the values
+// the page header and footer show.
+
+#include <QString>
+#include <filesystem>
+#include <string>
+
+#include "platform/format/Dates.h"
+#include "platform/format/LocaleConventions.h"
+#include "platform/store/RecordBuffer.h"
+#include "reports/engine/ReportLayout.h"
+
+namespace ntx {
+
+enum class ReportFile { Birthdays, Reminders };
+
+struct ReportSettings {
+    std::string procedure;  // also the error manager's name and the progress window's place
+    ReportFile file = ReportFile::Birthdays;
+    int key = -1;                // the order; -1 = physical
+    std::string filter;          // as given to the view; empty = every record
+    int rangeComponents = 0;     // leading key components held to the record buffer's values
+    bool selectMonth = false;    // the month dialog runs first
+    bool askYearAndAge = false;  // the "Include 'Year Born' and 'Age' in report?" question
+    QString progressCaption = QStringLiteral("Progress...");
+    QString cancelText = QStringLiteral("Cancel");
+};
+
+// What a run tells its report before the first record.
+struct ReportStart {
+    bool includeYearAndAge = false;  // "&Yes" to the question
+    Date thisDay = kNoDate;          // the day the frame opened
+    Date today = kNoDate;
+    const LocaleConventions* locale = nullptr;
+    std::filesystem::path folder;  // the program's folder, where relative picture paths lie
+    const RecordValues* callerRecord = nullptr;  // the caller's record, for a called report
+};
+
+class Report {
+  public:
+    virtual ~Report() = default;
+
+    [[nodiscard]] virtual const ReportSettings& settings() const = 0;
+    [[nodiscard]] virtual ReportDesign design() const = 0;
+
+    // Called once, after the questions and before the first record.
+    virtual void begin(const ReportStart& start) = 0;
+    // The per-record step: the detail band's values for the record just read.
+    [[nodiscard]] virtual BandValues step(const RecordValues& record) = 0;
+    // The values the page header and footer show when they are printed.
+    [[nodiscard]] virtual BandValues headerValues() const { return {}; }
+    [[nodiscard]] virtual BandValues footerValues() const { return {}; }
+};
+
+}  // namespace ntx

@@ -1,0 +1,67 @@
+#pragma once
+// The print preview of a report: opens maximised on the first page and paints only the page
+// it shows, when it shows it. Page navigation (first, previous, a page number, next, last),
+// zoom (in, out, fit width, whole page; the choice kept in the settings file), Print (to the
+// printer of Print Setup, through the desktop's print dialog) and Save as PDF.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/services/WindowContext.h"
+#include "reports/engine/ReportLayout.h"
+
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+
+namespace ntx {
+
+class PreviewPage;
+
+class ReportPreview : public QWidget {
+    Q_OBJECT
+  public:
+    // Zoom: a percentage of the page's real size, or one of the two fitting modes.
+    static constexpr int kFitWidth = -1;
+    static constexpr int kWholePage = -2;
+
+    // Opens the preview above `owner`; `closed` is called when it closes.
+    static ReportPreview* open(WindowContext& context, std::shared_ptr<const ReportLayout> layout,
+                               const QString& title, QWidget* owner, std::function<void()> closed);
+
+    [[nodiscard]] int currentPage() const { return page_; }  // 0-based
+    [[nodiscard]] int zoom() const { return zoom_; }
+    void showPage(int page);
+    void setZoom(int zoom);
+    void zoomIn();
+    void zoomOut();
+    void print();
+    void saveAsPdf();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    ReportPreview(WindowContext& context, std::shared_ptr<const ReportLayout> layout,
+                  const QString& title, QWidget* owner, std::function<void()> closed);
+    void buildToolBar();
+    void refresh();
+    [[nodiscard]] double scale() const;  // screen pixels per inch of the page
+
+    WindowContext& context_;
+    std::shared_ptr<const ReportLayout> layout_;
+    QString title_;
+    std::function<void()> closed_;
+    QScrollArea* scroll_ = nullptr;
+    PreviewPage* pageView_ = nullptr;
+    QSpinBox* pageBox_ = nullptr;
+    QLabel* pageCount_ = nullptr;
+    QLabel* zoomText_ = nullptr;
+    int page_ = 0;
+    int zoom_ = kFitWidth;
+};
+
+}  // namespace ntx

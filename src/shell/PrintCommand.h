@@ -1,0 +1,25 @@
+#pragma once
+// Printing a report without a window, for scripts and scheduled jobs:
+//
+//   natalix --print PROCEDURE --pdf FILE [--month N] [--answer yes|no]
+//
+// run in the data folder. Writes the pages the preview would show to FILE. `--month` stands
+// for the month dialog (without it the month last used, or today's), `--answer` for the
+// year-and-age question (without it "No"). Messages, "No Records" among them, go to standard
+// error; the exit status is 0 only when the PDF was written.
+
+#include <QStringList>
+#include <filesystem>
+#include <optional>
+
+namespace ntx {
+
+// Whether the arguments ask for a print run (then the program needs no display).
+[[nodiscard]] bool isPrintCommand(const QStringList& arguments);
+
+// Runs the print command the arguments give, in an application already created; returns the
+// exit status.
+[[nodiscard]] int runPrintCommand(const QStringList& arguments,
+                                  const std::filesystem::path& folder);
+
+}  // namespace ntx

@@ -1,0 +1,82 @@
+#pragma once
+// People with everything the reports print (month and star as the entry form writes them,
+// age with its as-at date, notes) in a temporary folder, and report runs through the program's
+// own command line, read back from the PDF it writes.
+
+#include <QProcess>
+
+#include "birthdays/PersonCalculations.h"
+#include "support/PdfWords.h"
+#include "support/StoreFixture.h"
+
+namespace ntx::test {
+
+struct Listed {
+    std::string last;
+    std::string first;
+    Date dob = kNoDate;
+    int age = 0;
+    Date asAt = kNoDate;
+    int updateAge = 0;
+    int skipPrint = 0;
+    std::string notes;
+};
+
+struct PrintResult {
+    int status = -1;
+    QString errors;  // standard error
+    QString pdf;     // the file asked for
+};
+
+class ReportFixture : public StoreFixture {
+  public:
+    ReportFixture() {
+        if (!people().open()) throw std::runtime_error("Birthday file not opened");
+    }
+    ~ReportFixture() { people().close(); }
+    ReportFixture(const ReportFixture&) = delete;
+    ReportFixture& operator=(const ReportFixture&) = delete;
+
+    void add(const Listed& p) {
+        RecordBuffer& b = people().buffer();
+        b.clear();
+        b.setText(bir::LASTNAME, p.last);
+        b.setText(bir::FIRSTNAME, p.first);
+        b.setDate(bir::DOB, p.dob);
+        if (p.dob != kNoDate) {
+            b.setNumber(bir::MONTHTAG, monthOf(p.dob));
+            b.setNumber(bir::DAYBORN, dayOf(p.dob));
+            b.setText(bir::MONTHBORN, monthName(monthOf(p.dob)));
+            b.setText(bir::STAR, zodiacSign(p.dob));
+        }
+        b.setNumber(bir::AGE, p.age);
+        b.setDate(bir::ASAT, p.asAt);
+        b.setNumber(bir::UPDATEAGE, p.updateAge);
+        b.setNumber(bir::SKIPPRINTBIRTH, p.skipPrint);
+        b.setMemo(p.notes);
+        if (!people().insert()) throw std::runtime_error("insert failed: " + p.last);
+    }
+
+    // Runs "natalix --print" in the folder with the given extra arguments.
+    PrintResult print(const QString& procedure, const QStringList& extra = {},
+                      const QString& pdfName = QStringLiteral("out.pdf")) {
+        PrintResult result;
+        result.pdf = QString::fromStdString((folder.path() / pdfName.toStdString()).string());
+        QProcess program;
+        program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+        program.setProcessEnvironment(env);
+        program.start(
+            QStringLiteral(NATALIX_BINARY),
+            QStringList{QStringLiteral("--print"), procedure, QStringLiteral("--pdf"), result.pdf} +
+                extra);
+        if (!program.waitForFinished(120000)) throw std::runtime_error("print run hung");
+        result.status = program.exitCode();
+        result.errors = QString::fromUtf8(program.readAllStandardError());
+        return result;
+    }
+};
+
+}  // namespace ntx::test

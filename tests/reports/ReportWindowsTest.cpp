@@ -1,0 +1,205 @@
+// A report run from the frame as a user meets it: the month dialog, the question, the progress
+// window with its Cancel, the "No Records" notice and the preview with its pages, zoom, print
+// and PDF; each on the scripted services.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <thread>
+
+#include "birthdays/PersonCalculations.h"
+#include "platform/qt/ProgressWindow.h"
+#include "reports/PrintBirthAllByName.h"
+#include "reports/engine/ReportPreview.h"
+#include "reports/engine/ReportRun.h"
+#include "support/FrameFixture.h"
+#include "support/PdfWords.h"
+
+namespace ntx::test {
+namespace {
+
+template <typename W>
+W* topLevel(const QString& objectName) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<W*>(w);
+            found && found->isVisible() && (objectName.isEmpty() || w->objectName() == objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+QDialog* monthDialog() {
+    return topLevel<QDialog>(QStringLiteral("Win_SelectMonth"));
+}
+
+class ReportWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FileAccessManager& people = f.first.files().birthdays();
+        ASSERT_TRUE(people.open());
+        people.beginTransaction();
+        const struct {
+            const char* last;
+            Date dob;
+        } rows[] = {{"March", composeDate(3, 1, 1970)},
+                    {"Marchtoo", composeDate(3, 9, 1971)},
+                    {"May", composeDate(5, 1, 1980)}};
+        for (const auto& row : rows) add(row.last, row.dob);
+        people.commitTransaction();
+        people.close();
+    }
+    void add(const char* last, Date dob) {
+        RecordBuffer& b = f.first.files().birthdays().buffer();
+        b.clear();
+        b.setText(bir::LASTNAME, last);
+        b.setText(bir::FIRSTNAME, "Pat");
+        b.setDate(bir::DOB, dob);
+        b.setNumber(bir::MONTHTAG, monthOf(dob));
+        b.setNumber(bir::DAYBORN, dayOf(dob));
+        b.setText(bir::MONTHBORN, monthName(monthOf(dob)));
+        ASSERT_TRUE(f.first.files().birthdays().insert());
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<ReportPreview*>(w) != nullptr) w->close();
+        QTest::qWait(0);
+        f.app.shared.rptMonth.clear();
+    }
+    FrameFixture f;
+};
+
+TEST_F(ReportWindows, MonthDialogOffersTodaysMonthFirstThenTheLastChosenAndCancelStillPrints) {
+    f.openFrame();
+    f.ui.messages.answers = {1};  // "&Yes" to the question
+    f.choose("RPTSBIRSELECTMONTH");
+    ASSERT_TRUE(QTest::qWaitFor([] { return monthDialog() != nullptr; }));
+    QDialog* dialog = monthDialog();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Report for a selected Month Only..."));
+    auto* december = dialog->findChild<QRadioButton*>(QStringLiteral("GLO:RPTMONTH:RADIO12"));
+    ASSERT_NE(december, nullptr);
+    EXPECT_TRUE(december->isChecked());  // the fixed today is in December
+    EXPECT_EQ(dialog->findChild<QRadioButton*>(QStringLiteral("GLO:RPTMONTH:RADIO1"))->text(),
+              QStringLiteral(" January"));
+    dialog->findChild<QRadioButton*>(QStringLiteral("GLO:RPTMONTH:RADIO3"))->click();
+    EXPECT_EQ(f.app.shared.rptMonth, "3");
+    dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return topLevel<ReportPreview>({}) != nullptr; }));
+    ASSERT_EQ(f.ui.messages.shown.size(), 1U);
+    EXPECT_EQ(f.ui.messages.shown[0].caption, "Please confirm...");
+    EXPECT_EQ(f.ui.messages.shown[0].text, "Include 'Year Born' and 'Age' in report?");
+    EXPECT_EQ(f.ui.messages.shown[0].buttons, "&Yes|&No");
+    ReportPreview* preview = topLevel<ReportPreview>({});
+    EXPECT_TRUE(preview->isMaximized());
+    preview->close();
+    QTest::qWait(0);
+
+    // The next run offers March; June and Cancel still run the report, for June.
+    f.choose("RPTSBIRSELECTMONTH");
+    ASSERT_TRUE(QTest::qWaitFor([] { return monthDialog() != nullptr; }));
+    dialog = monthDialog();
+    EXPECT_TRUE(
+        dialog->findChild<QRadioButton*>(QStringLiteral("GLO:RPTMONTH:RADIO3"))->isChecked());
+    dialog->findChild<QRadioButton*>(QStringLiteral("GLO:RPTMONTH:RADIO6"))->click();
+    dialog->findChild<QPushButton*>(QStringLiteral("CANCEL"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.ui.messages.shown.size() == 3; }));
+    EXPECT_EQ(f.ui.messages.shown[2].caption, "No Records");
+    EXPECT_EQ(f.ui.messages.shown[2].text, "There are no records available to process.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.threads.size() == 1; }));
+    EXPECT_EQ(topLevel<ReportPreview>({}), nullptr);
+}
+
+TEST_F(ReportWindows, MonthDialogHelpOpensItsTopicAndStaysOpen) {
+    f.openFrame();
+    f.choose("REPORTSSELLMONTHDETAIL");
+    ASSERT_TRUE(QTest::qWaitFor([] { return monthDialog() != nullptr; }));
+    QDialog* dialog = monthDialog();
+    auto* help = dialog->findChild<QPushButton*>(QStringLiteral("HELP"));
+    EXPECT_EQ(help->toolTip(), QStringLiteral("See Help Window"));
+    help->click();
+    EXPECT_EQ(f.ui.help.asked.back(), "topic:Win_SelectMonth");
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->findChild<QPushButton*>(QStringLiteral("CANCEL"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.threads.size() == 1; }));
+}
+
+TEST_F(ReportWindows, PreviewPagesZoomsPrintsAndSavesThePdf) {
+    f.openFrame();
+    f.ui.messages.answers = {2};  // "&No"
+    f.choose("RPTBYNAME");
+    ASSERT_TRUE(QTest::qWaitFor([] { return topLevel<ReportPreview>({}) != nullptr; }));
+    ReportPreview* preview = topLevel<ReportPreview>({});
+    EXPECT_EQ(preview->findChild<QLabel*>(QStringLiteral("PageCount"))->text(),
+              QStringLiteral(" of 1 "));
+
+    const int before = preview->zoom();
+    preview->zoomIn();
+    EXPECT_NE(preview->zoom(), before);
+    EXPECT_EQ(f.settings.fetchValue("ReportPreview", "Zoom"), std::to_string(preview->zoom()));
+
+    // Print Setup chose no printer here: the user is told.
+    preview->print();
+    ASSERT_FALSE(f.ui.messages.shown.empty());
+    EXPECT_EQ(f.ui.messages.shown.back().text, "No printer is set up on this computer.");
+
+    const std::string pdf = (f.folder.path() / "saved.pdf").string();
+    f.ui.files.answers = {pdf};
+    preview->saveAsPdf();
+    const PdfWords words(QString::fromStdString(pdf));
+    EXPECT_FALSE(words.linesWith(QStringLiteral("All Birthdays")).empty());
+    EXPECT_FALSE(words.linesWith(QStringLiteral("May, Pat")).empty());
+    EXPECT_TRUE(words.linesWith(QStringLiteral("Age... as at")).empty());
+
+    preview->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.threads.size() == 1; }));
+}
+
+// The report of the list by name, slowed so that its reading takes many slices.
+class SlowReport : public PrintBirthAllByName {
+  public:
+    BandValues step(const RecordValues& person) override {
+        ++steps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return PrintBirthAllByName::step(person);
+    }
+    int steps = 0;
+};
+
+TEST_F(ReportWindows, CancelInTheProgressWindowEndsTheRunWithoutAPreview) {
+    FileAccessManager& people = f.first.files().birthdays();
+    ASSERT_TRUE(people.open());
+    people.beginTransaction();
+    for (int i = 0; i < 300; ++i) add("Many", composeDate(1 + i % 12, 1 + i % 28, 1980));
+    people.commitTransaction();
+    people.close();
+
+    ThreadContext& thread = f.threads.start();
+    auto report = std::make_unique<SlowReport>();
+    SlowReport* slow = report.get();
+    std::optional<ReportRun::Outcome> outcome;
+    ReportRun* run = ReportRun::start(f.app, std::move(report), {&thread, true, nullptr, {}, {}});
+    QObject::connect(run, &ReportRun::ended,
+                     [&](ReportRun::Outcome o, const QString&) { outcome = o; });
+    ProgressWindow* progress = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        progress = topLevel<ProgressWindow>(QString());
+        return progress != nullptr && slow->steps > 0;
+    }));
+    EXPECT_EQ(progress->windowTitle(), QStringLiteral("Progress..."));
+    progress->findChild<QPushButton*>(QStringLiteral("PROGRESS:CANCEL"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
+    EXPECT_EQ(*outcome, ReportRun::Outcome::Cancelled);
+    EXPECT_LT(slow->steps, 303);
+    QTest::qWait(20);
+    EXPECT_EQ(topLevel<ReportPreview>({}), nullptr);
+    EXPECT_EQ(topLevel<ProgressWindow>({}), nullptr);
+    EXPECT_EQ(f.threads.size(), 1U);
+}
+
+}  // namespace
+}  // namespace ntx::test
