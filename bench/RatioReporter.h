@@ -13,13 +13,15 @@ namespace ntx::bench {
 // Prints the usual table, then each "_Store" figure over its "_Bare" figure.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    // `target`: the largest ratio the program may reach.
+    explicit RatioReporter(double target = 1.5) : target_(target) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nstore / bare SQLite (target: at most 1.5)\n");
+        std::printf("\nstore / bare SQLite (target: at most %.1f)\n", target_);
         for (const auto& [name, t] : times_) {
             const auto cut = name.find("_Store");
             if (cut == std::string::npos) continue;
@@ -30,6 +32,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
   private:
+    double target_;
     std::map<std::string, double> times_;
 };
 

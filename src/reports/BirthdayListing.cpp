@@ -21,9 +21,14 @@ std::int64_t fieldNumber(const RecordValues& record, int field) {
     return record.fields[static_cast<std::size_t>(field)].number;
 }
 
-QString shown(std::string_view picture, const FieldValue& value, const LocaleConventions& locale) {
-    return QString::fromStdString(formatValue(*parsePicture(picture), value, locale));
+QString shown(const Picture& picture, const FieldValue& value, const LocaleConventions& locale) {
+    return QString::fromStdString(formatValue(picture, value, locale));
 }
+
+const Picture kMonthPicture = *parsePicture("s10");
+const Picture kAgePicture = *parsePicture("N2B");
+const Picture kAsAtPicture = *parsePicture("D017B");
+const Picture kStarPicture = *parsePicture("s12");
 
 }  // namespace
 
@@ -50,7 +55,12 @@ ListingLine listingLine(const RecordValues& person, bool includeYearAndAge,
     return line;
 }
 
-BirthdayListing::BirthdayListing(ListingStyle style) : style_(std::move(style)) {}
+BirthdayListing::BirthdayListing(ListingStyle style) : style_(std::move(style)) {
+    style_.settings.fields =
+        FieldSelection{{bir::LASTNAME, bir::FIRSTNAME, bir::DOB, bir::AGE, bir::ASAT, bir::DAYBORN,
+                        bir::MONTHBORN, bir::STAR, bir::UPDATEAGE},
+                       style_.notesBox.has_value()};
+}
 
 ReportDesign BirthdayListing::design() const {
     ReportDesign d = listPageDesign(style_.title, style_.titleWidth);
@@ -104,11 +114,11 @@ BandValues BirthdayListing::step(const RecordValues& person) {
     values[MergeName] = line.mergeName;
     // The day is a number printed through a text picture: its digits, 0 included.
     values[DayBorn] = QString::number(fieldNumber(person, bir::DAYBORN)).left(4);
-    values[MonthBorn] = shown("s10", person.fields[bir::MONTHBORN], locale);
+    values[MonthBorn] = shown(kMonthPicture, person.fields[bir::MONTHBORN], locale);
     values[YearBorn] = line.yearBorn.left(5);
-    values[Age] = shown("N2B", {{}, line.age}, locale);
-    values[AsAt] = shown("D017B", {{}, line.asAt}, locale);
-    values[Star] = shown("s12", person.fields[bir::STAR], locale);
+    values[Age] = shown(kAgePicture, {{}, line.age}, locale);
+    values[AsAt] = shown(kAsAtPicture, {{}, line.asAt}, locale);
+    values[Star] = shown(kStarPicture, person.fields[bir::STAR], locale);
     if (style_.notesBox) values[Notes] = QString::fromStdString(person.memo);
     return values;
 }

@@ -251,22 +251,47 @@ std::string selectColumns(const FileDef& def) {
     return cols + ", " + quoteIdentifier(def.memoName);
 }
 
+namespace {
+
+void readField(const FieldDef& f, const SqliteStatement& stmt, int col, FieldValue& v) {
+    if (f.isText()) {
+        v.text.assign(stmt.columnText(col));
+        v.number = 0;
+    } else if (f.type == FieldType::Decimal && f.scale > 0) {
+        v.number = std::llround(stmt.columnDouble(col) * static_cast<double>(scaleOf(f)));
+    } else {
+        v.number = stmt.columnInt(col);
+    }
+}
+
+}  // namespace
+
 std::int64_t readRow(const FileDef& def, const SqliteStatement& stmt, RecordValues& values) {
     values.fields.resize(def.fields.size());
-    for (std::size_t i = 0; i < def.fields.size(); ++i) {
-        const FieldDef& f = def.fields[i];
-        const int col = static_cast<int>(i) + 1;
-        FieldValue& v = values.fields[i];
-        if (f.isText()) {
-            v.text.assign(stmt.columnText(col));
-            v.number = 0;
-        } else if (f.type == FieldType::Decimal && f.scale > 0) {
-            v.number = std::llround(stmt.columnDouble(col) * static_cast<double>(scaleOf(f)));
-        } else {
-            v.number = stmt.columnInt(col);
-        }
-    }
+    for (std::size_t i = 0; i < def.fields.size(); ++i)
+        readField(def.fields[i], stmt, static_cast<int>(i) + 1, values.fields[i]);
     values.memo.assign(stmt.columnText(static_cast<int>(def.fields.size()) + 1));
+    return stmt.columnInt(0);
+}
+
+std::string selectColumns(const FileDef& def, const FieldSelection& selection) {
+    std::string cols = "rowid";
+    for (const int field : selection.fields)
+        cols += ", " + quoteIdentifier(def.fields[static_cast<std::size_t>(field)].name);
+    if (selection.memo) cols += ", " + quoteIdentifier(def.memoName);
+    return cols;
+}
+
+std::int64_t readRow(const FileDef& def, const FieldSelection& selection,
+                     const SqliteStatement& stmt, RecordValues& values) {
+    values.fields.assign(def.fields.size(), FieldValue{});
+    int col = 1;
+    for (const int field : selection.fields) {
+        const auto i = static_cast<std::size_t>(field);
+        readField(def.fields[i], stmt, col++, values.fields[i]);
+    }
+    values.memo.clear();
+    if (selection.memo) values.memo.assign(stmt.columnText(col));
     return stmt.columnInt(0);
 }
 

@@ -107,6 +107,19 @@ int bindSortKeys(const FileDef& def, SqliteStatement& stmt, const RecordValues& 
 [[nodiscard]] std::string selectColumns(const FileDef& def);
 // Fills `values` from a row selected with selectColumns(); returns the row's rowid.
 std::int64_t readRow(const FileDef& def, const SqliteStatement& stmt, RecordValues& values);
+
+// Some fields of a record, for passes that need only those: field numbers in record order,
+// and whether the memo is wanted.
+struct FieldSelection {
+    std::vector<int> fields;
+    bool memo = false;
+};
+// "rowid" and the selected columns.
+[[nodiscard]] std::string selectColumns(const FileDef& def, const FieldSelection& selection);
+// Fills the selected fields of `values` (the others are blank or zero) from a row selected
+// with the same selection; returns the row's rowid.
+std::int64_t readRow(const FileDef& def, const FieldSelection& selection,
+                     const SqliteStatement& stmt, RecordValues& values);
 // Binds the fields and the memo to parameters first .. first + fields.
 void bindRow(const FileDef& def, SqliteStatement& stmt, const RecordValues& values, int first);
 

@@ -21,7 +21,21 @@ View::View(FileAccessManager& file, ViewOptions options)
         }
     }
     options_.rangeComponents = std::clamp(options_.rangeComponents, 0, key_.componentCount());
+    if (options_.fields && options_.key >= 0) {
+        // A row names its place in the key order by the key's fields.
+        std::vector<int>& fields = options_.fields->fields;
+        for (const KeyComponent& c :
+             file.def().keys[static_cast<std::size_t>(options_.key)].components)
+            fields.push_back(c.field);
+        std::sort(fields.begin(), fields.end());
+        fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    }
     reset();
+}
+
+std::string View::rowColumns(bool whole) const {
+    return options_.fields && !whole ? selectColumns(file_.def(), *options_.fields)
+                                     : selectColumns(file_.def());
 }
 
 void View::reset() {
@@ -79,7 +93,7 @@ int View::bindCommon(SqliteStatement& stmt) const {
 }
 
 Result<std::vector<ViewRow>> View::runRows(const std::string& sql, const KeyPosition* from,
-                                           const std::vector<int>& positionParams) {
+                                           const std::vector<int>& positionParams, bool whole) {
     std::vector<ViewRow> rows;
     SqliteStatement stmt;
     int rc = stmt.prepare(file_.database(), sql);
@@ -88,7 +102,9 @@ Result<std::vector<ViewRow>> View::runRows(const std::string& sql, const KeyPosi
         if (from != nullptr) key_.bindComponents(stmt, next, positionParams, *from);
         while ((rc = stmt.step()) == SQLITE_ROW) {
             ViewRow row;
-            row.rowid = readRow(file_.def(), stmt, row.values);
+            row.rowid = options_.fields && !whole
+                            ? readRow(file_.def(), *options_.fields, stmt, row.values)
+                            : readRow(file_.def(), stmt, row.values);
             rows.push_back(std::move(row));
         }
     }
@@ -98,14 +114,19 @@ Result<std::vector<ViewRow>> View::runRows(const std::string& sql, const KeyPosi
 
 Result<std::vector<ViewRow>> View::readRows(const KeyPosition* from, bool backward,
                                             std::size_t limit) {
+    return fetchRows(from, backward, limit, false);
+}
+
+Result<std::vector<ViewRow>> View::fetchRows(const KeyPosition* from, bool backward,
+                                             std::size_t limit, bool whole) {
     if (!valid_) return std::vector<ViewRow>{};
     if (!file_.isOpen()) return file_.readFailure("the file is not open");
     std::vector<int> positionParams;
-    const std::string sql = "SELECT " + selectColumns(file_.def()) + " FROM " +
+    const std::string sql = "SELECT " + rowColumns(whole) + " FROM " +
                             quoteIdentifier(file_.def().label) +
                             whereClause(from, backward, positionParams) + " " +
                             key_.orderBy(backward) + " LIMIT " + std::to_string(limit);
-    return runRows(sql, from, positionParams);
+    return runRows(sql, from, positionParams, whole);
 }
 
 Result<std::vector<ViewRow>> View::readRowsAt(std::int64_t offset, std::size_t limit) {
@@ -113,10 +134,10 @@ Result<std::vector<ViewRow>> View::readRowsAt(std::int64_t offset, std::size_t l
     if (!file_.isOpen()) return file_.readFailure("the file is not open");
     std::vector<int> unused;
     const std::string sql =
-        "SELECT " + selectColumns(file_.def()) + " FROM " + quoteIdentifier(file_.def().label) +
+        "SELECT " + rowColumns(false) + " FROM " + quoteIdentifier(file_.def().label) +
         whereClause(nullptr, false, unused) + " " + key_.orderBy(false) + " LIMIT " +
         std::to_string(limit) + " OFFSET " + std::to_string(std::max<std::int64_t>(offset, 0));
-    return runRows(sql, nullptr, unused);
+    return runRows(sql, nullptr, unused, false);
 }
 
 Result<std::int64_t> View::countBefore(const KeyPosition& at) {
@@ -152,7 +173,8 @@ bool View::step(bool backward) {
     if (chunkIndex_ >= chunk_.size() || chunkBackward_ != backward) {
         if (chunkBackward_ == backward && chunkComplete_ && !chunk_.empty()) return false;
         const KeyPosition* from = cursor_ ? &*cursor_ : nullptr;
-        auto rows = readRows(from, backward, nextChunkSize_);
+        // The buffer gets whole records, whatever the rows' field selection.
+        auto rows = fetchRows(from, backward, nextChunkSize_, true);
         if (!rows) return false;
         chunkComplete_ = rows->size() < nextChunkSize_;
         nextChunkSize_ = std::min<std::size_t>(nextChunkSize_ * 2, 1024);

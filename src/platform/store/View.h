@@ -17,6 +17,7 @@
 #include "platform/store/Filter.h"
 #include "platform/store/KeyQuery.h"
 #include "platform/store/Result.h"
+#include "platform/store/StoreFile.h"
 
 namespace ntx {
 
@@ -25,6 +26,9 @@ struct ViewOptions {
     std::string filter;       // empty = every record
     int rangeComponents = 0;  // leading key components held equal to the buffer's values
     FilterBindings bindings;  // names such as "GLO:RptMonth" that the filter may use
+    // When set, rows read with readRows() and readRowsAt() carry only these fields (and the
+    // key's own, which the view needs to go on from a row); the others are blank or zero.
+    std::optional<FieldSelection> fields;
 };
 
 struct ViewRow {
@@ -75,8 +79,11 @@ class View {
                             std::vector<int>& positionParams, bool forCount = false,
                             bool inclusive = true) const;
     int bindCommon(SqliteStatement& stmt) const;
+    [[nodiscard]] std::string rowColumns(bool whole) const;
+    Result<std::vector<ViewRow>> fetchRows(const KeyPosition* from, bool backward,
+                                           std::size_t limit, bool whole);
     Result<std::vector<ViewRow>> runRows(const std::string& sql, const KeyPosition* from,
-                                         const std::vector<int>& positionParams);
+                                         const std::vector<int>& positionParams, bool whole);
     Result<std::int64_t> runCount(const std::string& where, const KeyPosition* at,
                                   const std::vector<int>& positionParams);
 

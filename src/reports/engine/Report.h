@@ -6,11 +6,13 @@
 
 #include <QString>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/format/Dates.h"
 #include "platform/format/LocaleConventions.h"
 #include "platform/store/RecordBuffer.h"
+#include "platform/store/StoreFile.h"
 #include "reports/engine/ReportLayout.h"
 
 namespace ntx {
@@ -20,10 +22,11 @@ enum class ReportFile { Birthdays, Reminders };
 struct ReportSettings {
     std::string procedure;  // also the error manager's name and the progress window's place
     ReportFile file = ReportFile::Birthdays;
-    int key = -1;                // the order; -1 = physical
-    std::string filter;          // as given to the view; empty = every record
-    int rangeComponents = 0;     // leading key components held to the record buffer's values
-    bool selectMonth = false;    // the month dialog runs first
+    int key = -1;             // the order; -1 = physical
+    std::string filter;       // as given to the view; empty = every record
+    int rangeComponents = 0;  // leading key components held to the record buffer's values
+    std::optional<FieldSelection> fields;  // the fields the step reads; all when unset
+    bool selectMonth = false;              // the month dialog runs first
     bool askYearAndAge = false;  // the "Include 'Year Born' and 'Age' in report?" question
     QString progressCaption = QStringLiteral("Progress...");
     QString cancelText = QStringLiteral("Cancel");

@@ -19,6 +19,7 @@ ViewOptions viewOptions(const ReportSettings& settings, FilterBindings bindings)
     options.filter = settings.filter;
     options.rangeComponents = settings.rangeComponents;
     options.bindings = std::move(bindings);
+    options.fields = settings.fields;
     return options;
 }
 

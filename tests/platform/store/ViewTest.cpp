@@ -35,6 +35,37 @@ class BirthdayViews : public ::testing::Test {
 // Each key's order and which people it holds: text without regard to case (accented
 // letters beside their base letters), the age descending inside a month, and records with
 // all key fields empty left out.
+// A view that reads only some fields still goes on from row to row in key order (the key's
+// fields come along), leaves the other fields blank, and still fills the record buffer whole.
+TEST_F(BirthdayViews, FieldSelectionReadsOnlyThoseFieldsAndStillPagesInKeyOrder) {
+    ViewOptions o{birkey::NameKey};
+    o.fields = FieldSelection{{bir::DOB}, false};
+    View v(s.people(), o);
+    Names names;
+    const KeyPosition* from = nullptr;
+    std::optional<KeyPosition> last;
+    for (;;) {
+        auto rows = v.readRows(from, false, 2);
+        ASSERT_TRUE(rows);
+        if (rows->empty()) break;
+        for (const ViewRow& r : *rows) {
+            names.push_back(r.values.fields[bir::LASTNAME].text + "/" +
+                            r.values.fields[bir::FIRSTNAME].text);
+            EXPECT_TRUE(r.values.fields[bir::EMAIL].text.empty());
+            EXPECT_EQ(r.values.fields[bir::AGE].number, 0);
+        }
+        last = KeyPosition{rows->back().values, rows->back().rowid};
+        from = &*last;
+    }
+    EXPECT_THAT(names, ElementsAreArray(read({birkey::NameKey})));
+    ViewOptions byDate{birkey::DateKey};
+    byDate.fields = FieldSelection{{bir::DOB}, false};
+    View whole(s.people(), byDate);
+    ASSERT_TRUE(whole.next());  // the eldest: Zed, 50, with an e-mail address
+    EXPECT_EQ(s.people().buffer().number(bir::AGE), 50);
+    EXPECT_EQ(s.people().buffer().text(bir::EMAIL), "zed@example.org");
+}
+
 TEST_F(BirthdayViews, EachKeysOrderAndMembership) {
     struct Case {
         int key;
