@@ -53,7 +53,9 @@ ReportDesign listPageDesign(const QString& title, double titleWidth) {
     ReportFont titleFont = reportFont(18);
     titleFont.colour = QColor(0, 0, 128);
     header.controls.push_back(fixedText(title, {21, 20, titleWidth, 8}, titleFont));
+    // The long date of some languages is wider than its place; it is shown whole.
     header.controls.push_back(slotText(0, {145, 21, 42, 4}));
+    header.controls.back().whole = true;
     header.controls.push_back(ruleLine(21, 35, 174));
     d.header = header;
 

@@ -108,7 +108,7 @@ class BandPainter {
     void paintControl(const ReportControl& c, const QString& value, int page) {
         switch (c.kind) {
             case ControlKind::Text:
-                paintText(c, value);
+                paintText(c, value, c.whole);
                 break;
             case ControlKind::FixedText:
                 paintText(c, c.text, true);

@@ -52,6 +52,7 @@ struct ReportControl {
     QString text;         // fixed text, check box caption or page number picture
     int slot = -1;        // which of the band's values the control shows
     bool framed = false;  // a thin box around the control
+    bool whole = false;   // a value shown whole even where it runs past its box (a date)
 };
 
 struct ReportBand {
