@@ -1,43 +1,17 @@
 #include "reports/BirthdayListing.h"
 
 #include "data/BirthdayFile.h"
-#include "platform/format/Picture.h"
-#include "platform/format/PictureFormatter.h"
+#include "reports/NameLeader.h"
 #include "reports/engine/ListPage.h"
+#include "reports/engine/ReportValues.h"
 
 namespace ntx {
 namespace {
 
-constexpr int kNameLength = 80;  // LOC:MERGENAME
-
 // Detail slots.
 enum Slot { MergeName, DayBorn, MonthBorn, YearBorn, Age, AsAt, Star, Notes, SlotCount };
 
-QString fieldText(const RecordValues& record, int field) {
-    return QString::fromStdString(record.fields[static_cast<std::size_t>(field)].text);
-}
-
-std::int64_t fieldNumber(const RecordValues& record, int field) {
-    return record.fields[static_cast<std::size_t>(field)].number;
-}
-
-QString shown(const Picture& picture, const FieldValue& value, const LocaleConventions& locale) {
-    return QString::fromStdString(formatValue(picture, value, locale));
-}
-
-const Picture kMonthPicture = *parsePicture("s10");
-const Picture kAgePicture = *parsePicture("N2B");
-const Picture kAsAtPicture = *parsePicture("D017B");
-const Picture kStarPicture = *parsePicture("s12");
-
 }  // namespace
-
-QString nameWithLeader(const QString& last, const QString& first, bool excluded) {
-    QString line = last.trimmed() + QStringLiteral(", ") + first.trimmed();
-    if (excluded) line += QStringLiteral("   *");
-    line += QStringLiteral(" .").repeated(excluded ? 48 : 50);
-    return line.left(kNameLength);
-}
 
 ListingLine listingLine(const RecordValues& person, bool includeYearAndAge,
                         std::int64_t& excludedCount) {
@@ -103,7 +77,8 @@ void BirthdayListing::begin(const ReportStart& start) {
     ageHeading_.clear();
 }
 
-BandValues BirthdayListing::step(const RecordValues& person) {
+BandValues BirthdayListing::step(const ViewRow& row) {
+    const RecordValues& person = row.values;
     const bool include = start_.includeYearAndAge;
     const ListingLine line = listingLine(person, include, excludedCount_);
     footnote_ =
@@ -114,11 +89,11 @@ BandValues BirthdayListing::step(const RecordValues& person) {
     values[MergeName] = line.mergeName;
     // The day is a number printed through a text picture: its digits, 0 included.
     values[DayBorn] = QString::number(fieldNumber(person, bir::DAYBORN)).left(4);
-    values[MonthBorn] = shown(kMonthPicture, person.fields[bir::MONTHBORN], locale);
+    values[MonthBorn] = shown("s10", person.fields[bir::MONTHBORN], locale);
     values[YearBorn] = line.yearBorn.left(5);
-    values[Age] = shown(kAgePicture, {{}, line.age}, locale);
-    values[AsAt] = shown(kAsAtPicture, {{}, line.asAt}, locale);
-    values[Star] = shown(kStarPicture, person.fields[bir::STAR], locale);
+    values[Age] = shown("N2B", {{}, line.age}, locale);
+    values[AsAt] = shown("D017B", {{}, line.asAt}, locale);
+    values[Star] = shown("s12", person.fields[bir::STAR], locale);
     if (style_.notesBox) values[Notes] = QString::fromStdString(person.memo);
     return values;
 }

@@ -7,14 +7,10 @@
 
 #include <optional>
 
+#include "reports/engine/ListPage.h"
 #include "reports/engine/Report.h"
 
 namespace ntx {
-
-struct PlacedText {
-    QString text;
-    ReportRect at;
-};
 
 struct ListingStyle {
     ReportSettings settings;
@@ -41,10 +37,6 @@ struct ListingLine {
 [[nodiscard]] ListingLine listingLine(const RecordValues& person, bool includeYearAndAge,
                                       std::int64_t& excludedCount);
 
-// The name followed by its leader, cut to 80 characters; `excluded` puts three blanks and
-// an asterisk before the dots.
-[[nodiscard]] QString nameWithLeader(const QString& last, const QString& first, bool excluded);
-
 class BirthdayListing : public Report {
   public:
     explicit BirthdayListing(ListingStyle style);
@@ -52,7 +44,7 @@ class BirthdayListing : public Report {
     [[nodiscard]] const ReportSettings& settings() const override { return style_.settings; }
     [[nodiscard]] ReportDesign design() const override;
     void begin(const ReportStart& start) override;
-    [[nodiscard]] BandValues step(const RecordValues& person) override;
+    [[nodiscard]] BandValues step(const ViewRow& row) override;
     [[nodiscard]] BandValues headerValues() const override;
     [[nodiscard]] BandValues footerValues() const override;
 

@@ -166,6 +166,8 @@ const QHash<QString, Painter>& icons() {
         {QStringLiteral("copy.ico"), drawCopy},
         {QStringLiteral("MyMail.ico"), drawMail},
         {QStringLiteral("HELP.ICO"), drawHelp},
+        {QStringLiteral("WAHELP.ICO"), drawHelp},
+        {QStringLiteral("WACANCEL.ICO"), drawRedCross},
         {QStringLiteral("Magnifier"), drawMagnifier},
         {QStringLiteral("RedCross"), drawRedCross},
         {QStringLiteral("Printer.ico"), drawPrinter},

@@ -6,6 +6,7 @@
 #include "data/BirthdayFile.h"
 #include "platform/store/RecordBuffer.h"
 #include "reports/BirthdayListing.h"
+#include "reports/NameLeader.h"
 
 namespace ntx {
 namespace {

@@ -162,10 +162,10 @@ TEST_F(ReportWindows, PreviewPagesZoomsPrintsAndSavesThePdf) {
 // The report of the list by name, slowed so that its reading takes many slices.
 class SlowReport : public PrintBirthAllByName {
   public:
-    BandValues step(const RecordValues& person) override {
+    BandValues step(const ViewRow& row) override {
         ++steps;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return PrintBirthAllByName::step(person);
+        return PrintBirthAllByName::step(row);
     }
     int steps = 0;
 };

@@ -313,7 +313,7 @@ TEST(MainFrame, ItemsStartRegisteredProceduresAndTheOthersAreDisabled) {
         bool enabled;
     };
     for (const Case& c : {Case{"RPTBYNAME", true}, Case{"RPTBYMONTH", true},
-                          Case{"REPORTSLABELSAVERYLETTER", false}, Case{"BROWSEBIRTHDAYS", true},
+                          Case{"REPORTSLABELSAVERYLETTER", true}, Case{"BROWSEBIRTHDAYS", true},
                           Case{"REMBUT", true}, Case{"HELPABOUTTHISPROGRAM", true},
                           Case{"FILECREATEADATABACKUP", false}, Case{"BUPBUT", false},
                           Case{"MAINTENANCEAUTOUPDATEALLAGES", false}, Case{"EXIT", true}}) {

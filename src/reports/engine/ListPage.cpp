@@ -44,32 +44,44 @@ ReportControl ruleLine(double x, double y, double length) {
     return c;
 }
 
-ReportDesign listPageDesign(const QString& title, double titleWidth) {
+ReportControl titleText(const QString& text, ReportRect at, double points) {
+    ReportFont font = reportFont(points);
+    font.colour = QColor(0, 0, 128);
+    return fixedText(text, at, font);
+}
+
+ReportControl dateText(int slot, ReportRect at, double points) {
+    // The long date of some languages is wider than its place; it is shown whole.
+    ReportControl c = slotText(slot, at, reportFont(points));
+    c.whole = true;
+    return c;
+}
+
+ReportControl pageNumber(ReportRect at) {
+    ReportControl c;
+    c.kind = ControlKind::PageNumber;
+    c.text = QStringLiteral("pPage <<<#p");
+    c.at = at;
+    c.font = reportFont(8);
+    return c;
+}
+
+ReportDesign pageDesign(ReportRect header, ReportRect footer, double detailTop,
+                        double detailHeight) {
     ReportDesign d;
     d.font = reportFont();
-    ReportBand header;
-    header.at = {0, 0, 206, 36};
-    header.slotCount = 1;
-    ReportFont titleFont = reportFont(18);
-    titleFont.colour = QColor(0, 0, 128);
-    header.controls.push_back(fixedText(title, {21, 20, titleWidth, 8}, titleFont));
-    // The long date of some languages is wider than its place; it is shown whole.
-    header.controls.push_back(slotText(0, {145, 21, 42, 4}));
-    header.controls.back().whole = true;
-    header.controls.push_back(ruleLine(21, 35, 174));
-    d.header = header;
+    d.header = ReportBand{header, {}, 1};
+    d.footer = ReportBand{footer, {}, 1};
+    d.detailTop = detailTop;
+    d.detailHeight = detailHeight;
+    return d;
+}
 
-    ReportBand footer;
-    footer.at = {0, 262, 206, 30};
-    ReportControl page;
-    page.kind = ControlKind::PageNumber;
-    page.text = QStringLiteral("pPage <<<#p");
-    page.at = {180, 2, 16, 5};
-    page.font = reportFont(8);
-    footer.controls.push_back(page);
-    d.footer = footer;
-    d.detailTop = 36;
-    d.detailHeight = 225;
+ReportDesign listPageDesign(const QString& title, double titleWidth) {
+    ReportDesign d = pageDesign({0, 0, 206, 36}, {0, 262, 206, 30}, 36, 225);
+    d.header->controls = {titleText(title, {21, 20, titleWidth, 8}), dateText(0, {145, 21, 42, 4}),
+                          ruleLine(21, 35, 174)};
+    d.footer->controls = {pageNumber({180, 2, 16, 5})};
     return d;
 }
 

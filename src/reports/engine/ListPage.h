@@ -11,6 +11,12 @@
 
 namespace ntx {
 
+// A fixed text and its place.
+struct PlacedText {
+    QString text;
+    ReportRect at;
+};
+
 [[nodiscard]] ReportFont reportFont(double points = 10, ReportFace face = ReportFace::Arial);
 
 [[nodiscard]] ReportControl slotText(int slot, ReportRect at, ReportFont font = reportFont(),
@@ -19,6 +25,18 @@ namespace ntx {
                                       ReportFont font = reportFont());
 [[nodiscard]] ReportControl memoBox(int slot, ReportRect at, ReportFont font = reportFont());
 [[nodiscard]] ReportControl ruleLine(double x, double y, double length);
+
+// A navy title, in Arial 18 unless the report says otherwise.
+[[nodiscard]] ReportControl titleText(const QString& text, ReportRect at, double points = 18);
+// The date the frame opened, from the band's `slot`, shown whole ("D18B").
+[[nodiscard]] ReportControl dateText(int slot, ReportRect at, double points = 10);
+// "Page" and the number in four places, Arial 8.
+[[nodiscard]] ReportControl pageNumber(ReportRect at);
+
+// A page with a header and a footer band at these places and the detail area between; the
+// report adds the controls.
+[[nodiscard]] ReportDesign pageDesign(ReportRect header, ReportRect footer, double detailTop,
+                                      double detailHeight);
 
 // A list report's design: its header with `title` (width `titleWidth`) and the date, the
 // footer with the page number, an empty detail band; the report adds its own controls.

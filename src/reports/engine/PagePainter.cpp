@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <optional>
 
 #include "platform/format/Picture.h"
 #include "platform/format/PictureFormatter.h"
@@ -24,17 +25,56 @@ class BandPainter {
           deviceDpi_(painter.device()->logicalDpiY()) {}
 
     void paint(const ReportBand& band, const BandValues& values, int page) {
-        for (const ReportControl& c : band.controls) paintControl(c, valueOf(c, values), page);
+        const auto [growth, below] = memoGrowth(band, values);
+        for (ReportControl c : band.controls) {
+            // What lies under a growing notes box moves down with its bottom.
+            if (growth > 0 && c.at.y >= below - 1e-6) c.at.y += growth;
+            if (c.kind == ControlKind::Image) {
+                paintImage(c, valueOf(c, values), sizeOf(c, values));
+            } else {
+                paintControl(c, valueOf(c, values), page);
+            }
+        }
     }
 
   private:
+    // How far the band's tallest-growing notes box grows, and where that box ended before.
+    [[nodiscard]] std::pair<double, double> memoGrowth(const ReportBand& band,
+                                                       const BandValues& values) const {
+        double growth = 0;
+        double below = 0;
+        for (const ReportControl& c : band.controls) {
+            if (c.kind != ControlKind::Memo) continue;
+            const auto lines =
+                wrapText(valueOf(c, values), c.font, c.at.width / design_.unitsPerInch);
+            const double needed = static_cast<double>(lines.size()) * lineHeightInches(c.font) *
+                                      design_.unitsPerInch -
+                                  c.at.height;
+            if (needed > growth) {
+                growth = needed;
+                below = c.at.y + c.at.height;
+            }
+        }
+        return {growth, below};
+    }
+
     [[nodiscard]] double px(double units) const { return units / design_.unitsPerInch * dpi_; }
     [[nodiscard]] QRectF rectOf(const ReportRect& r) const {
         return {origin_.x() + px(r.x), origin_.y() + px(r.y), px(r.width), px(r.height)};
     }
+    static QString slotValue(int slot, const BandValues& values) {
+        if (slot < 0 || slot >= static_cast<int>(values.size())) return {};
+        return values[static_cast<std::size_t>(slot)];
+    }
     static QString valueOf(const ReportControl& c, const BandValues& values) {
-        if (c.slot < 0 || c.slot >= static_cast<int>(values.size())) return {};
-        return values[static_cast<std::size_t>(c.slot)];
+        return slotValue(c.slot, values);
+    }
+    // The size the report gave the image, or nothing to fit it into the box.
+    static std::optional<QSizeF> sizeOf(const ReportControl& c, const BandValues& values) {
+        const QStringList parts =
+            slotValue(c.sizeSlot, values).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() != 2) return std::nullopt;
+        return QSizeF(parts[0].toDouble(), parts[1].toDouble());
     }
     [[nodiscard]] static int alignment(ReportAlign a) {
         switch (a) {
@@ -95,13 +135,17 @@ class BandPainter {
         paintText(caption, c.text, true);
     }
 
-    void paintImage(const ReportControl& c, const QString& path) {
+    void paintImage(const ReportControl& c, const QString& path, std::optional<QSizeF> units) {
         if (path.isEmpty()) return;
         const QImage image = loadImageFile(path);
         if (image.isNull()) return;  // an unreadable picture leaves its frame empty
         const QRectF at = rectOf(c.at);
         QSizeF size = image.size();
-        size.scale(at.size(), Qt::KeepAspectRatio);
+        if (units) {
+            size = QSizeF(px(units->width()), px(units->height()));
+        } else {
+            size.scale(at.size(), Qt::KeepAspectRatio);
+        }
         p_.drawImage(QRectF(at.topLeft(), size), image);
     }
 
@@ -130,8 +174,7 @@ class BandPainter {
                 paintCheckBox(c, value);
                 break;
             case ControlKind::Image:
-                paintImage(c, value);
-                break;
+                break;  // drawn with its size (paint)
             case ControlKind::PageNumber:
                 if (const auto picture = parsePicture(c.text.toStdString()))
                     paintText(c, QString::fromStdString(formatPageNumber(*picture, page + 1)),

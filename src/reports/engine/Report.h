@@ -13,6 +13,7 @@
 #include "platform/format/LocaleConventions.h"
 #include "platform/store/RecordBuffer.h"
 #include "platform/store/StoreFile.h"
+#include "platform/store/View.h"
 #include "reports/engine/ReportLayout.h"
 
 namespace ntx {
@@ -30,6 +31,9 @@ struct ReportSettings {
     bool askYearAndAge = false;  // the "Include 'Year Born' and 'Age' in report?" question
     QString progressCaption = QStringLiteral("Progress...");
     QString cancelText = QStringLiteral("Cancel");
+    QString cancelTip;  // the Cancel button's tip and icon, where the report has them
+    QString cancelIcon;
+    bool noRecordsNotice = true;  // the frame's "No Records" notice when nothing is selected
 };
 
 // What a run tells its report before the first record.
@@ -40,6 +44,7 @@ struct ReportStart {
     const LocaleConventions* locale = nullptr;
     std::filesystem::path folder;  // the program's folder, where relative picture paths lie
     const RecordValues* callerRecord = nullptr;  // the caller's record, for a called report
+    std::int64_t callerPosition = 0;             // and its place in the file
 };
 
 class Report {
@@ -49,10 +54,19 @@ class Report {
     [[nodiscard]] virtual const ReportSettings& settings() const = 0;
     [[nodiscard]] virtual ReportDesign design() const = 0;
 
+    // After the file has opened and before the progress window: false ends the run here
+    // (the report has said why).
+    virtual bool mayStart(FileAccessManager& /*file*/, MessageService& /*messages*/) {
+        return true;
+    }
     // Called once, after the questions and before the first record.
     virtual void begin(const ReportStart& start) = 0;
     // The per-record step: the detail band's values for the record just read.
-    [[nodiscard]] virtual BandValues step(const RecordValues& record) = 0;
+    [[nodiscard]] virtual BandValues step(const ViewRow& row) = 0;
+    // The view selected nothing (after the frame's notice, when that is on).
+    virtual void nothingSelected(MessageService& /*messages*/) {}
+    // The run has ended, whatever its outcome.
+    virtual void finished() {}
     // The values the page header and footer show when they are printed.
     [[nodiscard]] virtual BandValues headerValues() const { return {}; }
     [[nodiscard]] virtual BandValues footerValues() const { return {}; }

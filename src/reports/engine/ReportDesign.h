@@ -51,6 +51,7 @@ struct ReportControl {
     ReportAlign align = ReportAlign::Left;
     QString text;         // fixed text, check box caption or page number picture
     int slot = -1;        // which of the band's values the control shows
+    int sizeSlot = -1;    // an image's drawn size ("width height" in design units), when set
     bool framed = false;  // a thin box around the control
     bool whole = false;   // a value shown whole even where it runs past its box (a date)
 };

@@ -78,7 +78,7 @@ bool ReportReading::readSlice(std::chrono::steady_clock::time_point deadline) {
     do {
         if (next_ == pending_.size() && !fetch()) break;
         const ViewRow& row = pending_[next_++];
-        layout_.addDetail(report_.step(row.values));
+        layout_.addDetail(report_.step(row));
         ++read_;
         if (next_ == pending_.size() && firstField_ >= 0 && high_ > low_) {
             const double share = (keyMeasure(row.values) - low_) / (high_ - low_);

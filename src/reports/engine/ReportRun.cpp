@@ -11,6 +11,7 @@
 #include "reports/engine/ReportOutput.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/engine/ReportReading.h"
+#include "shell/Artwork.h"
 
 namespace ntx {
 
@@ -34,6 +35,8 @@ FileAccessManager& ReportRun::file() {
 
 void ReportRun::begin() {
     call_.thread->errors().registerProcedure(report_->settings().procedure);
+    // The notice's switch is the run's thread's own, so no other report is silenced.
+    call_.thread->errors().setNoRecordsNotice(report_->settings().noRecordsNotice);
     if (report_->settings().selectMonth) {
         selectMonth();
     } else {
@@ -66,6 +69,10 @@ void ReportRun::openAndRead() {
         end(Outcome::Failed);  // the file access manager has said why
         return;
     }
+    if (!report_->mayStart(file(), app_.ui.messages)) {
+        end(Outcome::NoRecords);
+        return;
+    }
     static const LocaleConventions locale = conventionsOfUserLocale();
     ReportStart start;
     start.includeYearAndAge = includeYearAndAge_;
@@ -74,11 +81,15 @@ void ReportRun::openAndRead() {
     start.locale = &locale;
     start.folder = app_.folder;
     start.callerRecord = &file().buffer().values();
+    start.callerPosition = file().buffer().position();
     report_->begin(start);
 
     const ReportSettings& settings = report_->settings();
     progress_ = new ProgressWindow(app_, settings.procedure, settings.progressCaption, call_.owner);
     progress_->setCancelText(settings.cancelText);
+    if (!settings.cancelTip.isEmpty()) progress_->cancelButton()->setToolTip(settings.cancelTip);
+    if (!settings.cancelIcon.isEmpty())
+        progress_->cancelButton()->setIcon(artworkIcon(settings.cancelIcon));
     progress_->setUserString(QString());
     progress_->setPercent(0);
     connect(progress_, &ProgressWindow::cancelRequested, this, &ReportRun::cancel);
@@ -105,7 +116,8 @@ void ReportRun::readingDone() {
         end(Outcome::Failed);  // reported where it happened
     } else if (reading_->recordsRead() == 0) {
         call_.thread->errors().report(ErrorCode::NoRecords, {});
-        end(Outcome::NoRecords, QStringLiteral("There are no records available to process."));
+        report_->nothingSelected(app_.ui.messages);
+        end(Outcome::NoRecords);
     } else {
         deliver();
     }
@@ -141,7 +153,9 @@ void ReportRun::end(Outcome outcome, const QString& detail) {
     }
     reading_.reset();  // its view reads the file
     if (fileOpen_) file().close();
+    call_.thread->errors().setNoRecordsNotice(true);
     call_.thread->errors().unregisterProcedure();
+    report_->finished();
     emit ended(outcome, detail);
     if (call_.ownThread) app_.threads.end(call_.thread->number());
     if (call_.done) call_.done();

@@ -1,0 +1,13 @@
+#pragma once
+// The birthday book in name order, a 27 mm block per person, without notes.
+
+#include "reports/BirthdayBook.h"
+
+namespace ntx {
+
+class PrintA_BirthdayBook : public BirthdayBook {
+  public:
+    PrintA_BirthdayBook() : BirthdayBook("PrintA_BirthdayBook", false) {}
+};
+
+}  // namespace ntx

@@ -1,0 +1,13 @@
+#pragma once
+// Everyone with a home, work, mobile or fax number, by name, with the four numbers.
+
+#include "reports/ContactList.h"
+
+namespace ntx {
+
+class PrintBirthPhoneList : public ContactList {
+  public:
+    PrintBirthPhoneList();
+};
+
+}  // namespace ntx

@@ -1,0 +1,14 @@
+#pragma once
+// Every reminder, month by month, without notes.
+
+#include "reports/ReminderListing.h"
+
+namespace ntx {
+
+class PrintRemindNoNotes : public ReminderListing {
+  public:
+    PrintRemindNoNotes()
+        : ReminderListing({"PrintRemindNoNotes", false, false, {13, 2, 31, 6}, 4, 161}) {}
+};
+
+}  // namespace ntx
