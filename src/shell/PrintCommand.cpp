@@ -6,8 +6,11 @@
 #include <iostream>
 
 #include "data/AppContext.h"
+#include "data/BirthdayFile.h"
 #include "data/Globals.h"
 #include "data/ThreadContext.h"
+#include "platform/format/Text.h"
+#include "platform/store/View.h"
 #include "reports/ReportProcedures.h"
 #include "reports/engine/ReportRun.h"
 
@@ -19,6 +22,7 @@ struct PrintOptions {
     QString pdf;
     int month = 0;
     std::optional<bool> answer;
+    QString person;  // "Last" or "Last, First": the person of a one-person page
 };
 
 // Messages go to standard error; the year-and-age question takes the given answer.
@@ -94,6 +98,8 @@ std::optional<PrintOptions> parse(const QStringList& arguments, QString& problem
                 problem = QStringLiteral("--month takes a month number from 1 to 12.");
                 return std::nullopt;
             }
+        } else if (a == QLatin1String("--person")) {
+            options.person = value;
         } else if (a == QLatin1String("--answer")) {
             if (value != QLatin1String("yes") && value != QLatin1String("no")) {
                 problem = QStringLiteral("--answer takes yes or no.");
@@ -112,6 +118,29 @@ std::optional<PrintOptions> parse(const QStringList& arguments, QString& problem
             "[--answer yes|no]");
     if (!problem.isEmpty()) return std::nullopt;
     return options;
+}
+
+// Puts the first person in name order with these names into the thread's record buffer, as
+// the birthday list does for its selected person; false when there is none.
+bool selectPerson(FileAccessManager& people, const QString& name) {
+    const QStringList parts = name.split(QLatin1Char(','));
+    const std::string last = parts.value(0).trimmed().toStdString();
+    const std::string first = parts.value(1).trimmed().toStdString();
+    if (!people.open()) return false;
+    View byName(people, ViewOptions{birkey::NameKey});
+    people.buffer().clear();
+    people.buffer().setText(bir::LASTNAME, last);
+    people.buffer().setText(bir::FIRSTNAME, first);
+    byName.setStartFromBuffer();
+    while (byName.next()) {
+        const RecordBuffer& found = people.buffer();
+        if (compareNoCase(trimRight(found.text(bir::LASTNAME)), last) != 0) break;
+        if (first.empty() || compareNoCase(trimRight(found.text(bir::FIRSTNAME)), first) == 0) {
+            globals().shownPhotoPath = std::string(trimRight(found.text(bir::PHOTOIMAGEPATH)));
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -158,6 +187,12 @@ int runPrintCommand(const QStringList& arguments, const std::filesystem::path& f
         shared.rptMonth = std::to_string(options->month);
     } else if (std::atoi(shared.rptMonth.c_str()) < 1) {
         shared.rptMonth = std::to_string(toYearMonthDay(clock.today()).month);
+    }
+
+    if (!options->person.isEmpty() && !selectPerson(thread.files().birthdays(), options->person)) {
+        std::cerr << "There is nobody named " << options->person.toStdString() << ".\n";
+        threads.end(thread.number());
+        return 2;
     }
 
     int status = 1;

@@ -20,6 +20,7 @@
 
 #include "data/Globals.h"
 #include "platform/format/PictureFormatter.h"
+#include "reports/engine/ReportPreview.h"
 #include "support/FrameFixture.h"
 
 namespace ntx {
@@ -255,6 +256,23 @@ TEST_F(BirthdayList, PrintStartsThePersonsPageOnTheListsThread) {
     ASSERT_TRUE(done);
     done();
     EXPECT_TRUE(list->isEnabled());
+}
+
+// With the program's own report: the page's preview opens, the list waits for it, and the shown
+// photo path is cleared when the preview closes.
+TEST_F(BirthdayList, PrintShowsThePersonsPageAndTheListWaitsForItsPreview) {
+    highlight("Noel");
+    list->findChild<QPushButton*>("PRTBUT")->click();
+    ReportPreview* preview = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible()) preview = p;
+        return preview != nullptr;
+    }));
+    EXPECT_FALSE(list->isEnabled());
+    preview->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isEnabled(); }));
+    EXPECT_TRUE(f.app.shared.shownPhotoPath.str().empty());
 }
 
 TEST(MailLink, TheAddressIsPercentEncoded) {

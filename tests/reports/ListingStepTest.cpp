@@ -39,6 +39,15 @@ TEST(ListingStep, NameLeaderFillsEightyCharactersAndMarksExcludedPersons) {
     }
 }
 
+TEST(ListingStep, TheContactListsPutThreeBlanksAfterTheCommaAndALongerLeader) {
+    EXPECT_EQ(nameWithLongLeader(QStringLiteral(" Smith "), QStringLiteral("John")),
+              (QStringLiteral("Smith,   John") + QStringLiteral(" .").repeated(40)).left(80));
+    const QString longNames =
+        nameWithLongLeader(QString(40, QLatin1Char('L')), QString(40, QLatin1Char('F')));
+    EXPECT_EQ(longNames.size(), 80);
+    EXPECT_TRUE(longNames.startsWith(QString(40, QLatin1Char('L')) + QStringLiteral(",   F")));
+}
+
 TEST(ListingStep, NoBlanksYearAgeAndAsAtButCountsExcludedPersonsAlike) {
     RecordBuffer person(birthdayFile());
     person.setText(bir::LASTNAME, "Smith");

@@ -20,6 +20,8 @@ struct Listed {
     int updateAge = 0;
     int skipPrint = 0;
     std::string notes;
+    std::vector<std::pair<int, std::string>> texts = {};     // other text fields
+    std::vector<std::pair<int, std::int64_t>> numbers = {};  // other number fields
 };
 
 struct PrintResult {
@@ -33,7 +35,10 @@ class ReportFixture : public StoreFixture {
     ReportFixture() {
         if (!people().open()) throw std::runtime_error("Birthday file not opened");
     }
-    ~ReportFixture() { people().close(); }
+    ~ReportFixture() {
+        people().close();
+        if (reminders().isOpen()) reminders().close();
+    }
     ReportFixture(const ReportFixture&) = delete;
     ReportFixture& operator=(const ReportFixture&) = delete;
 
@@ -54,7 +59,27 @@ class ReportFixture : public StoreFixture {
         b.setNumber(bir::UPDATEAGE, p.updateAge);
         b.setNumber(bir::SKIPPRINTBIRTH, p.skipPrint);
         b.setMemo(p.notes);
+        composeClipNames(b);
+        for (const auto& [field, text] : p.texts) b.setText(field, text);
+        for (const auto& [field, number] : p.numbers) b.setNumber(field, number);
         if (!people().insert()) throw std::runtime_error("insert failed: " + p.last);
+    }
+
+    void addReminder(const std::string& description, Date date, Time time = 0,
+                     const std::string& comment = {}, int exclude = 0,
+                     const std::string& notes = {}) {
+        if (!reminders().isOpen() && !reminders().open())
+            throw std::runtime_error("Reminder file not opened");
+        RecordBuffer& b = reminders().buffer();
+        b.clear();
+        b.setText(rem::DESCRIPTION, description);
+        b.setDate(rem::DATE, date);
+        b.setNumber(rem::THETIME, time);
+        b.setNumber(rem::MONTHTAG2, monthOf(date));
+        b.setText(rem::COMMENT, comment);
+        b.setNumber(rem::EXCLUDEFROMPRINT, exclude);
+        b.setMemo(notes);
+        if (!reminders().insert()) throw std::runtime_error("insert failed: " + description);
     }
 
     // Runs "natalix --print" in the folder with the given extra arguments.
