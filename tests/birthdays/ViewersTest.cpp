@@ -216,10 +216,14 @@ TEST(Win_ViewNotes, ShowsTheNotesPrintsThePersonAndChangesNothing) {
     EXPECT_EQ(print->toolTip(), "Print all this persons details.");
     EXPECT_EQ(close->text(), "Close");
 
-    // Without the report the button only sets the shown photo path.
+    // The program's own page: this person has no date of birth, so it ends with the notice;
+    // the viewer waits for it, and the shown photo path is cleared when it ends.
     print->click();
-    EXPECT_EQ(globals().shownPhotoPath, "Images/Ann.jpg");
-    EXPECT_TRUE(viewer->isEnabled());
+    EXPECT_FALSE(viewer->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->isEnabled(); }));
+    ASSERT_FALSE(f.ui.messages.shown.empty());
+    EXPECT_EQ(f.ui.messages.shown.back().caption, "No Records");
+    EXPECT_TRUE(globals().shownPhotoPath.str().empty());
 
     // The report runs on the viewer's thread, the viewer waiting for it.
     std::vector<std::string> printed;
@@ -227,6 +231,7 @@ TEST(Win_ViewNotes, ShowsTheNotesPrintsThePersonAndChangesNothing) {
     f.procedures.add(kPersonPageReport, ProcedureRun::CallersThread,
                      [&](const ProcedureCall& call) {
                          printed.push_back(call.callerThread->files().birthdays().buffer().memo());
+                         EXPECT_EQ(globals().shownPhotoPath, "Images/Ann.jpg");
                          reportDone = call.done;
                      });
     notes->setPlainText("Typed, not saved.");
