@@ -10,46 +10,34 @@
 namespace ntx {
 namespace {
 
-// A field of the block: where it stands in the band and its picture.
-struct Placed {
-    int field;
-    ReportRect at;
-    const char* picture;
-};
-
 constexpr std::array kFields{
-    Placed{bir::CLIPNAME, {16, 0, 70, 4}, "s55"},
-    Placed{bir::MONTHBORN, {96, 0, 17, 4}, "s10"},
-    Placed{bir::STAR, {170, 0, 23, 4}, "s12"},
-    Placed{bir::ADD2, {16, 3, 50, 4}, "s30"},
-    Placed{bir::ADD3, {16, 6, 50, 4}, "s30"},
-    Placed{bir::SECONDNAME, {93, 6, 41, 4}, "s25"},
-    Placed{bir::NICKNAME, {154, 6, 43, 4}, "s25"},
-    Placed{bir::ADD4, {16, 9, 50, 4}, "s30"},
-    Placed{bir::EMAIL, {93, 10, 89, 4}, "s55"},
-    Placed{bir::ADD5, {16, 12, 50, 4}, "s30"},
-    Placed{bir::PLACEBORN, {93, 14, 102, 4}, "s65"},
-    Placed{bir::MAIDENNAME, {25, 17, 36, 4}, "s22"},
-    Placed{bir::TIMEBORN, {93, 18, 14, 4}, "T3B"},
-    Placed{bir::NOTES, {124, 18, 72, 4}, "s45"},
-    Placed{bir::HOMEPHONE, {25, 22, 34, 4}, "s25"},
-    Placed{bir::WORKPHONE, {68, 22, 34, 4}, "s25"},
-    Placed{bir::MOBILEPHONE, {114, 22, 34, 4}, "s25"},
-    Placed{bir::FAX, {159, 22, 41, 4}, "s25"},
-};
-
-struct Label {
-    const char* text;
-    ReportRect at;
+    PlacedField{bir::CLIPNAME, {16, 0, 70, 4}, "s55"},
+    PlacedField{bir::MONTHBORN, {96, 0, 17, 4}, "s10"},
+    PlacedField{bir::STAR, {170, 0, 23, 4}, "s12"},
+    PlacedField{bir::ADD2, {16, 3, 50, 4}, "s30"},
+    PlacedField{bir::ADD3, {16, 6, 50, 4}, "s30"},
+    PlacedField{bir::SECONDNAME, {93, 6, 41, 4}, "s25"},
+    PlacedField{bir::NICKNAME, {154, 6, 43, 4}, "s25"},
+    PlacedField{bir::ADD4, {16, 9, 50, 4}, "s30"},
+    PlacedField{bir::EMAIL, {93, 10, 89, 4}, "s55"},
+    PlacedField{bir::ADD5, {16, 12, 50, 4}, "s30"},
+    PlacedField{bir::PLACEBORN, {93, 14, 102, 4}, "s65"},
+    PlacedField{bir::MAIDENNAME, {25, 17, 36, 4}, "s22"},
+    PlacedField{bir::TIMEBORN, {93, 18, 14, 4}, "T3B"},
+    PlacedField{bir::NOTES, {124, 18, 72, 4}, "s45"},
+    PlacedField{bir::HOMEPHONE, {25, 22, 34, 4}, "s25"},
+    PlacedField{bir::WORKPHONE, {68, 22, 34, 4}, "s25"},
+    PlacedField{bir::MOBILEPHONE, {114, 22, 34, 4}, "s25"},
+    PlacedField{bir::FAX, {159, 22, 41, 4}, "s25"},
 };
 
 constexpr std::array kLabels{
-    Label{"2nd name:", {77, 6, 16, 4}},  Label{"Nick name:", {135, 6, 17, 4}},
-    Label{"e-mail:", {77, 10, 16, 4}},   Label{"Place born:", {77, 14, 16, 4}},
-    Label{"nee:", {16, 17, 7, 4}},       Label{"Time born:", {77, 18, 16, 4}},
-    Label{"Comment:", {110, 18, 13, 4}}, Label{"Home:", {16, 22, 9, 4}},
-    Label{"Work:", {60, 22, 8, 4}},      Label{"Mobile:", {104, 22, 9, 4}},
-    Label{"Fax:", {149, 22, 9, 4}},
+    PlacedLabel{"2nd name:", {77, 6, 16, 4}},  PlacedLabel{"Nick name:", {135, 6, 17, 4}},
+    PlacedLabel{"e-mail:", {77, 10, 16, 4}},   PlacedLabel{"Place born:", {77, 14, 16, 4}},
+    PlacedLabel{"nee:", {16, 17, 7, 4}},       PlacedLabel{"Time born:", {77, 18, 16, 4}},
+    PlacedLabel{"Comment:", {110, 18, 13, 4}}, PlacedLabel{"Home:", {16, 22, 9, 4}},
+    PlacedLabel{"Work:", {60, 22, 8, 4}},      PlacedLabel{"Mobile:", {104, 22, 9, 4}},
+    PlacedLabel{"Fax:", {149, 22, 9, 4}},
 };
 
 // The values that are not plain fields follow the fields' slots.
@@ -88,10 +76,8 @@ ReportDesign BirthdayBook::design() const {
     const ReportFont small = reportFont(8);
     ReportBand& detail = d.detail;
     detail.at = {4, 0, 200, withNotes_ ? 33.0 : 27.0};
-    for (std::size_t i = 0; i < kFields.size(); ++i)
-        detail.controls.push_back(slotText(static_cast<int>(i), kFields[i].at, small));
-    for (const Label& l : kLabels)
-        detail.controls.push_back(fixedText(QString::fromLatin1(l.text), l.at, small));
+    addFields(detail, kFields, small);
+    addLabels(detail, kLabels, small);
     detail.controls.push_back(slotText(kDaySlot, {87, 0, 8, 4}, small));
     detail.controls.push_back(slotText(kYearSlot, {113, 0, 11, 4}, small));
     detail.controls.push_back(slotText(kAgeSlot, {135, 0, 6, 4}, small));
@@ -103,22 +89,15 @@ ReportDesign BirthdayBook::design() const {
 
 void BirthdayBook::begin(const ReportStart& start) {
     start_ = start;
-    excludedCount_ = 0;
-    footnote_.clear();
-    ageHeading_.clear();
+    listing_.reset(start.includeYearAndAge);
 }
 
 BandValues BirthdayBook::step(const ViewRow& row) {
     const RecordValues& person = row.values;
-    const bool include = start_.includeYearAndAge;
-    const ListingLine line = listingLine(person, include, excludedCount_);
-    footnote_ =
-        include && excludedCount_ > 0 ? QStringLiteral("* excluded from age updates.") : QString();
-    ageHeading_ = include ? QStringLiteral("Age... as at") : QString();
+    const ListingLine line = listing_.next(person);
     const LocaleConventions& locale = *start_.locale;
     BandValues values(kSlotCount);
-    for (std::size_t i = 0; i < kFields.size(); ++i)
-        values[i] = shownField(kFields[i].picture, person, kFields[i].field, locale);
+    showFields(kFields, person, locale, values);
     values[kDaySlot] = QString::number(fieldNumber(person, bir::DAYBORN)).left(4);
     values[kYearSlot] = line.yearBorn;
     values[kAgeSlot] = shown("N2B", {{}, line.age}, locale);
@@ -128,11 +107,11 @@ BandValues BirthdayBook::step(const ViewRow& row) {
 }
 
 BandValues BirthdayBook::headerValues() const {
-    return {headerDate(start_.thisDay, *start_.locale), ageHeading_};
+    return {headerDate(start_.thisDay, *start_.locale), listing_.ageHeading()};
 }
 
 BandValues BirthdayBook::footerValues() const {
-    return {footnote_};
+    return {listing_.footnote()};
 }
 
 }  // namespace ntx

@@ -6,6 +6,7 @@
 // excluded from age updates), but the book prints the name as the entry form composed it, so
 // it carries no asterisk.
 
+#include "reports/BirthdayListing.h"
 #include "reports/engine/Report.h"
 
 namespace ntx {
@@ -25,9 +26,7 @@ class BirthdayBook : public Report {
     ReportSettings settings_;
     bool withNotes_;
     ReportStart start_;
-    std::int64_t excludedCount_ = 0;
-    QString footnote_;
-    QString ageHeading_;
+    ListingStep listing_;
 };
 
 }  // namespace ntx

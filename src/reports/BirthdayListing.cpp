@@ -29,6 +29,21 @@ ListingLine listingLine(const RecordValues& person, bool includeYearAndAge,
     return line;
 }
 
+void ListingStep::reset(bool includeYearAndAge) {
+    include_ = includeYearAndAge;
+    excludedCount_ = 0;
+    footnote_.clear();
+    ageHeading_.clear();
+}
+
+ListingLine ListingStep::next(const RecordValues& person) {
+    const ListingLine line = listingLine(person, include_, excludedCount_);
+    footnote_ =
+        include_ && excludedCount_ > 0 ? QStringLiteral("* excluded from age updates.") : QString();
+    ageHeading_ = include_ ? QStringLiteral("Age... as at") : QString();
+    return line;
+}
+
 BirthdayListing::BirthdayListing(ListingStyle style) : style_(std::move(style)) {
     style_.settings.fields =
         FieldSelection{{bir::LASTNAME, bir::FIRSTNAME, bir::DOB, bir::AGE, bir::ASAT, bir::DAYBORN,
@@ -72,18 +87,12 @@ ReportDesign BirthdayListing::design() const {
 
 void BirthdayListing::begin(const ReportStart& start) {
     start_ = start;
-    excludedCount_ = 0;
-    footnote_.clear();
-    ageHeading_.clear();
+    listing_.reset(start.includeYearAndAge);
 }
 
 BandValues BirthdayListing::step(const ViewRow& row) {
     const RecordValues& person = row.values;
-    const bool include = start_.includeYearAndAge;
-    const ListingLine line = listingLine(person, include, excludedCount_);
-    footnote_ =
-        include && excludedCount_ > 0 ? QStringLiteral("* excluded from age updates.") : QString();
-    ageHeading_ = include ? QStringLiteral("Age... as at") : QString();
+    const ListingLine line = listing_.next(person);
     const LocaleConventions& locale = *start_.locale;
     BandValues values(SlotCount);
     values[MergeName] = line.mergeName;
@@ -99,11 +108,11 @@ BandValues BirthdayListing::step(const ViewRow& row) {
 }
 
 BandValues BirthdayListing::headerValues() const {
-    return {headerDate(start_.thisDay, *start_.locale), ageHeading_};
+    return {headerDate(start_.thisDay, *start_.locale), listing_.ageHeading()};
 }
 
 BandValues BirthdayListing::footerValues() const {
-    return {footnote_};
+    return {listing_.footnote()};
 }
 
 }  // namespace ntx

@@ -37,6 +37,23 @@ struct ListingLine {
 [[nodiscard]] ListingLine listingLine(const RecordValues& person, bool includeYearAndAge,
                                       std::int64_t& excludedCount);
 
+// The step's running values over a run: the count of persons excluded from age updates and
+// what the page header and footer show from it (LOC:EXCLUSTRG, LOC:AGESTRG).
+class ListingStep {
+  public:
+    void reset(bool includeYearAndAge);
+    // The step for the next person.
+    [[nodiscard]] ListingLine next(const RecordValues& person);
+    [[nodiscard]] const QString& footnote() const { return footnote_; }
+    [[nodiscard]] const QString& ageHeading() const { return ageHeading_; }
+
+  private:
+    bool include_ = false;
+    std::int64_t excludedCount_ = 0;  // ExcludedCount
+    QString footnote_;
+    QString ageHeading_;
+};
+
 class BirthdayListing : public Report {
   public:
     explicit BirthdayListing(ListingStyle style);
@@ -51,9 +68,7 @@ class BirthdayListing : public Report {
   private:
     ListingStyle style_;
     ReportStart start_;
-    std::int64_t excludedCount_ = 0;  // ExcludedCount
-    QString footnote_;                // LOC:EXCLUSTRG
-    QString ageHeading_;              // LOC:AGESTRG
+    ListingStep listing_;
 };
 
 }  // namespace ntx

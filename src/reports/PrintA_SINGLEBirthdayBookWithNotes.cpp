@@ -13,46 +13,36 @@
 namespace ntx {
 namespace {
 
-struct Placed {
-    int field;
-    ReportRect at;
-    const char* picture;
-};
-
 constexpr std::array kFields{
-    Placed{bir::CLIPNAME, {20, 3, 102, 5}, "s55"},
-    Placed{bir::ADD1, {20, 7, 102, 5}, "s55"},
-    Placed{bir::ADD2, {20, 11, 78, 5}, "s30"},
-    Placed{bir::ADD3, {20, 15, 78, 5}, "s30"},
-    Placed{bir::ADD4, {20, 19, 78, 5}, "s30"},
-    Placed{bir::ADD5, {20, 23, 78, 5}, "s30"},
-    Placed{bir::HOMEPHONE, {32, 30, 35, 5}, "s25"},
-    Placed{bir::WORKPHONE, {80, 30, 39, 5}, "s25"},
-    Placed{bir::MOBILEPHONE, {32, 36, 35, 5}, "s25"},
-    Placed{bir::FAX, {80, 36, 39, 5}, "s25"},
-    Placed{bir::EMAIL, {31, 43, 90, 5}, "s55"},
-    Placed{bir::MAIDENNAME, {39, 50, 45, 5}, "s22"},
-    Placed{bir::SECONDNAME, {39, 54, 49, 5}, "s25"},
-    Placed{bir::NICKNAME, {39, 58, 49, 5}, "s25"},
-    Placed{bir::STAR, {39, 62, 23, 5}, "s12"},
-    Placed{bir::AGE, {38, 72, 6, 5}, "N2B"},
-    Placed{bir::ASAT, {56, 72, 22, 5}, "D017B"},
-    Placed{bir::PLACEBORN, {38, 90, 153, 5}, "s65"},
-    Placed{bir::NOTES, {38, 100, 80, 5}, "s45"},
-};
-
-struct Label {
-    const char* text;
-    double x;
-    double y;
+    PlacedField{bir::CLIPNAME, {20, 3, 102, 5}, "s55"},
+    PlacedField{bir::ADD1, {20, 7, 102, 5}, "s55"},
+    PlacedField{bir::ADD2, {20, 11, 78, 5}, "s30"},
+    PlacedField{bir::ADD3, {20, 15, 78, 5}, "s30"},
+    PlacedField{bir::ADD4, {20, 19, 78, 5}, "s30"},
+    PlacedField{bir::ADD5, {20, 23, 78, 5}, "s30"},
+    PlacedField{bir::HOMEPHONE, {32, 30, 35, 5}, "s25"},
+    PlacedField{bir::WORKPHONE, {80, 30, 39, 5}, "s25"},
+    PlacedField{bir::MOBILEPHONE, {32, 36, 35, 5}, "s25"},
+    PlacedField{bir::FAX, {80, 36, 39, 5}, "s25"},
+    PlacedField{bir::EMAIL, {31, 43, 90, 5}, "s55"},
+    PlacedField{bir::MAIDENNAME, {39, 50, 45, 5}, "s22"},
+    PlacedField{bir::SECONDNAME, {39, 54, 49, 5}, "s25"},
+    PlacedField{bir::NICKNAME, {39, 58, 49, 5}, "s25"},
+    PlacedField{bir::STAR, {39, 62, 23, 5}, "s12"},
+    PlacedField{bir::AGE, {38, 72, 6, 5}, "N2B"},
+    PlacedField{bir::ASAT, {56, 72, 22, 5}, "D017B"},
+    PlacedField{bir::PLACEBORN, {38, 90, 153, 5}, "s65"},
+    PlacedField{bir::NOTES, {38, 100, 80, 5}, "s45"},
 };
 
 constexpr std::array kLabels{
-    Label{"Home:", 20, 30},     Label{"Work:", 70, 30},      Label{"Mobile:", 20, 36},
-    Label{"Fax:", 70, 36},      Label{"e-mail:", 20, 43},    Label{"nee:", 20, 50},
-    Label{"2nd name:", 20, 54}, Label{"Nick name:", 20, 58}, Label{"Star:", 20, 62},
-    Label{"Age ", 20, 72},      Label{"as at:", 44, 72},     Label{"Place:", 20, 90},
-    Label{"Comment:", 20, 100}, Label{"Notes:", 21, 109},
+    PlacedLabel{"Home:", {20, 30, 18, 5}},     PlacedLabel{"Work:", {70, 30, 18, 5}},
+    PlacedLabel{"Mobile:", {20, 36, 18, 5}},   PlacedLabel{"Fax:", {70, 36, 18, 5}},
+    PlacedLabel{"e-mail:", {20, 43, 18, 5}},   PlacedLabel{"nee:", {20, 50, 18, 5}},
+    PlacedLabel{"2nd name:", {20, 54, 18, 5}}, PlacedLabel{"Nick name:", {20, 58, 18, 5}},
+    PlacedLabel{"Star:", {20, 62, 18, 5}},     PlacedLabel{"Age ", {20, 72, 18, 5}},
+    PlacedLabel{"as at:", {44, 72, 18, 5}},    PlacedLabel{"Place:", {20, 90, 18, 5}},
+    PlacedLabel{"Comment:", {20, 100, 18, 5}}, PlacedLabel{"Notes:", {21, 109, 18, 5}},
 };
 
 constexpr int kBornSlot = static_cast<int>(kFields.size());  // LOC:DATETIMEBORNSTRG
@@ -98,10 +88,8 @@ ReportDesign PrintA_SINGLEBirthdayBookWithNotes::design() const {
     photo.slot = kPhotoSlot;
     photo.sizeSlot = kPhotoSizeSlot;
     detail.controls.push_back(photo);
-    for (std::size_t i = 0; i < kFields.size(); ++i)
-        detail.controls.push_back(slotText(static_cast<int>(i), kFields[i].at));
-    for (const Label& l : kLabels)
-        detail.controls.push_back(fixedText(QString::fromLatin1(l.text), {l.x, l.y, 18, 5}));
+    addFields(detail, kFields, reportFont());
+    addLabels(detail, kLabels, reportFont());
     detail.controls.push_back(slotText(kBornSlot, {20, 81, 99, 5}));
     detail.controls.push_back(memoBox(kNotesSlot, {20, 115, 176, 24}));
     return d;
@@ -116,8 +104,7 @@ BandValues PrintA_SINGLEBirthdayBookWithNotes::step(const ViewRow& row) {
     const RecordValues& person = row.values;
     const LocaleConventions& locale = *start_.locale;
     BandValues values(kSlotCount);
-    for (std::size_t i = 0; i < kFields.size(); ++i)
-        values[i] = shownField(kFields[i].picture, person, kFields[i].field, locale);
+    showFields(kFields, person, locale, values);
     values[kBornSlot] =
         (QStringLiteral("Date born:  ") + shownField("D4", person, bir::DOB, locale) +
          QStringLiteral("  Time born:  ") + shownField("T3", person, bir::TIMEBORN, locale))

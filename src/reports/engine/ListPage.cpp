@@ -44,6 +44,16 @@ ReportControl ruleLine(double x, double y, double length) {
     return c;
 }
 
+void addFields(ReportBand& band, std::span<const PlacedField> fields, ReportFont font) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        band.controls.push_back(slotText(static_cast<int>(i), fields[i].at, font));
+}
+
+void addLabels(ReportBand& band, std::span<const PlacedLabel> labels, ReportFont font) {
+    for (const PlacedLabel& l : labels)
+        band.controls.push_back(fixedText(QString::fromLatin1(l.text), l.at, font));
+}
+
 ReportControl titleText(const QString& text, ReportRect at, double points) {
     ReportFont font = reportFont(points);
     font.colour = QColor(0, 0, 128);

@@ -5,6 +5,8 @@
 // y = 36, 225 high; the footer band (0, 262, 206, 30) with the page number at (180, 2).
 // Header slot 0 holds the date; the footer takes no slot for the page number.
 
+#include <span>
+
 #include "platform/format/Dates.h"
 #include "platform/format/LocaleConventions.h"
 #include "reports/engine/ReportDesign.h"
@@ -17,6 +19,18 @@ struct PlacedText {
     ReportRect at;
 };
 
+// A record field printed through its picture at its place in a band, and a fixed label: the
+// rows of the reports' layout tables.
+struct PlacedField {
+    int field;
+    ReportRect at;
+    const char* picture;
+};
+struct PlacedLabel {
+    const char* text;
+    ReportRect at;
+};
+
 [[nodiscard]] ReportFont reportFont(double points = 10, ReportFace face = ReportFace::Arial);
 
 [[nodiscard]] ReportControl slotText(int slot, ReportRect at, ReportFont font = reportFont(),
@@ -25,6 +39,10 @@ struct PlacedText {
                                       ReportFont font = reportFont());
 [[nodiscard]] ReportControl memoBox(int slot, ReportRect at, ReportFont font = reportFont());
 [[nodiscard]] ReportControl ruleLine(double x, double y, double length);
+
+// The fields' text controls, on the band's first slots in the order given; and the labels.
+void addFields(ReportBand& band, std::span<const PlacedField> fields, ReportFont font);
+void addLabels(ReportBand& band, std::span<const PlacedLabel> labels, ReportFont font);
 
 // A navy title, in Arial 18 unless the report says otherwise.
 [[nodiscard]] ReportControl titleText(const QString& text, ReportRect at, double points = 18);

@@ -40,4 +40,10 @@ QString shownField(std::string_view picture, const RecordValues& record, int fie
     return shown(picture, record.fields[static_cast<std::size_t>(field)], locale);
 }
 
+void showFields(std::span<const PlacedField> fields, const RecordValues& record,
+                const LocaleConventions& locale, std::vector<QString>& values) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        values[i] = shownField(fields[i].picture, record, fields[i].field, locale);
+}
+
 }  // namespace ntx

@@ -3,10 +3,13 @@
 // "D017B", "T3B", ...), in the user's locale.
 
 #include <QString>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/format/LocaleConventions.h"
 #include "platform/store/RecordBuffer.h"
+#include "reports/engine/ListPage.h"
 
 namespace ntx {
 
@@ -18,5 +21,9 @@ namespace ntx {
                             const LocaleConventions& locale);
 [[nodiscard]] QString shownField(std::string_view picture, const RecordValues& record, int field,
                                  const LocaleConventions& locale);
+
+// The fields' values through their pictures, into the first slots of `values`.
+void showFields(std::span<const PlacedField> fields, const RecordValues& record,
+                const LocaleConventions& locale, std::vector<QString>& values);
 
 }  // namespace ntx
