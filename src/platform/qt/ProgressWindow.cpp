@@ -37,8 +37,20 @@ ProgressWindow::ProgressWindow(WindowContext& context, std::string procedureName
     connect(cancel_, &QPushButton::clicked, this, &ProgressWindow::cancelRequested);
     arrange(Layout{});
     setPercent(0);
+    restorePosition();
+}
+
+void ProgressWindow::restorePosition() {
     QtPositionedWindow positioned(this, false);
     fetchWindowPosition(context_.settings, procedureName_, positioned);
+}
+
+QLabel* ProgressWindow::addField(const QString& name, QRect units) {
+    auto* field = new QLabel(this);
+    field->setObjectName(name);
+    field->setAlignment(Qt::AlignCenter);
+    place(field, units);
+    return field;
 }
 
 ProgressWindow::~ProgressWindow() {

@@ -51,6 +51,10 @@ class ProgressWindow : public QDialog {
         QRect cancel{45, 42, 50, 15};
     };
     void arrange(const Layout& layout);
+    // Adds a text at `units` named `name` (the field a pass shows per record).
+    QLabel* addField(const QString& name, QRect units);
+    // Restores the saved position again (after a change of font or size).
+    void restorePosition();
     [[nodiscard]] QPushButton* cancelButton() const { return cancel_; }
 
     // Saves the position now (the pass's closing order asks for it before the window hides).
