@@ -23,6 +23,9 @@ ProgressWindow::ProgressWindow(WindowContext& context, std::string procedureName
       percentText_(new QLabel(this)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QString::fromStdString(procedureName_));
+    // A small fixed window: a title, a close box, nothing to maximise.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(caption);
     setModal(false);
     setWindowModality(Qt::NonModal);
