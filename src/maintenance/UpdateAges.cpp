@@ -5,6 +5,7 @@
 
 #include "data/BirthdayFile.h"
 #include "platform/qt/NamedPictures.h"
+#include "platform/qt/ProcedureWindow.h"
 
 namespace ntx {
 namespace {
@@ -32,6 +33,14 @@ std::string count(std::int64_t n, const char* one, const char* many) {
 }  // namespace
 
 void UpdateAges::start(AppContext& app, QWidget* frame) {
+    // One update at a time: its window is not a child window of the frame, so the frame's
+    // menu does not keep a second one from starting.
+    if (frame != nullptr) {
+        if (auto* running = frame->findChild<ProgressWindow*>(kProcedure)) {
+            bringToFront(running);
+            return;
+        }
+    }
     ThreadContext& thread = app.threads.start();
     auto* run = new UpdateAges(app, thread, frame);
     if (!run->open()) {
@@ -107,6 +116,7 @@ bool UpdateAges::writeRecord(const RecordBuffer& person) {
 }
 
 void UpdateAges::finish(BatchOutcome outcome) {
+    if (outcome == BatchOutcome::Cancelled) thread_.responseCode = RequestCancelled;
     showErrors();
     const std::int64_t updated = writer_->updated();
     process_.reset();

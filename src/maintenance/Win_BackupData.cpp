@@ -1,6 +1,7 @@
 #include "maintenance/Win_BackupData.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -133,8 +134,13 @@ void Win_BackupData::pickDrive(char letter) {
 
 bool Win_BackupData::eventFilter(QObject* watched, QEvent* event) {
     if (watched == start_ && event->type() == QEvent::FocusIn) {
-        checkedOnFocus_ = true;
-        checkDestination();
+        // The focus coming back with the window (after a message box, from another
+        // window) is no move to Start Backup.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            checkedOnFocus_ = true;
+            checkDestination();
+        }
     }
     return CalledDialog::eventFilter(watched, event);
 }

@@ -68,8 +68,13 @@ TEST(UpdateAges, UpdatesEveryoneTakingPartInItsWindowAfterASafetyCopy) {
     EXPECT_EQ(window->cancelButton()->toolTip(), "Cancel Process");
     EXPECT_TRUE(storedAges(f.copy()) == was);
     EXPECT_EQ(test::integrityOf(f.copy()), "ok");
+    // Started again while it runs: the running one comes forward, no second run.
+    f.start();
+    EXPECT_EQ(f.frame->findChildren<ProgressWindow*>("UpdateAges").size(), 1);
+    EXPECT_EQ(f.threads.size(), 2u);
     f.runUntil([&f] { return f.ended(); });
-    EXPECT_EQ(f.captions(), (std::vector<std::string>{"Auto age update...", "Done..."}));
+    EXPECT_EQ(f.captions(),
+              (std::vector<std::string>{"Auto age update...", "Auto age update...", "Done..."}));
     EXPECT_EQ(f.ui.messages.shown.back().text, "The age update process is now complete.");
     EXPECT_EQ(f.window(), nullptr);
     EXPECT_TRUE(f.settings.fetchValue("UpdateAges", "XPos").has_value());
