@@ -21,9 +21,9 @@ namespace ntx {
 // "0% Completed" at start) and a Cancel button ("PROGRESS:CANCEL" at (45,42,50,15)).
 //
 // It is a window of its own above its parent and not modal: the other windows stay in use
-// while a pass runs. Cancel, Esc, the close box and close() do not close it; they ask the
-// pass to stop (cancelRequested), and the pass ends the window with finish() (or hides it)
-// once it has stopped.
+// while a pass runs. Cancel, Esc and the close box do not close it; they ask the pass to
+// stop (cancelRequested), and the pass ends the window with close() or finish() once it
+// has stopped.
 class ProgressWindow : public QDialog {
     Q_OBJECT
   public:
@@ -61,6 +61,12 @@ class ProgressWindow : public QDialog {
     void savePosition();
     // Saves the position and closes the window: the pass has stopped.
     void finish();
+    // The same for a pass that ends its window the usual way. (QWidget::close() would
+    // reach the window as its close box does, which asks to cancel.)
+    bool close() {
+        finish();
+        return true;
+    }
 
   signals:
     void cancelRequested();  // Cancel, Esc or the window's close box
