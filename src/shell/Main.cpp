@@ -14,6 +14,7 @@
 
 #include "birthdays/BrowseBirthdays.h"
 #include "data/Globals.h"
+#include "maintenance/Maintenance.h"
 #include "reminders/BrowseReminders.h"
 #include "reports/ReportProcedures.h"
 #include "shell/AboutProgram.h"
@@ -165,6 +166,7 @@ void Main::registerProcedures() {
     app_.procedures.add("AboutProgram", ProcedureRun::NewThread,
                         [this](const ProcedureCall&) { AboutProgram::start(app_, this); });
     registerReports(app_, this);
+    registerMaintenanceProcedures(app_, this);
 }
 
 // The frame's own commands; every other item starts its procedure.

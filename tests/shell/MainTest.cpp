@@ -158,9 +158,9 @@ TEST(MainFrame, BackupButtonRefusesWhileAListIsOpen) {
         SCOPED_TRACE(c.text ? c.text : "no list open");
         FrameFixture f;
         int backups = 0;
+        f.openFrame();  // the stand-in replaces the procedure the frame registered
         f.procedures.add("Win_BackupData", ProcedureRun::CallersThread,
                          [&backups](const ProcedureCall&) { ++backups; });
-        f.openFrame();
         globals().birthdayListOpen = c.people;
         globals().reminderListOpen = c.reminders;
         f.choose("BUPBUT");
@@ -197,9 +197,9 @@ TEST(MainFrame, MaintenanceOnlyWhileNoChildWindowIsOpen) {
 TEST(MainFrame, AutoUpdateAgesAsksFirstAndAbortChangesNothing) {
     FrameFixture f;
     int updates = 0;
+    f.openFrame();  // the stand-in replaces the procedure the frame registered
     f.procedures.add("UpdateAges", ProcedureRun::NewThread,
                      [&updates](const ProcedureCall&) { ++updates; });
-    f.openFrame();
     f.ui.messages.answers = {2};  // "&Abort"
     f.choose("MAINTENANCEAUTOUPDATEALLAGES");
     ASSERT_EQ(f.ui.messages.shown.size(), 2u);
@@ -315,8 +315,8 @@ TEST(MainFrame, ItemsStartRegisteredProceduresAndTheOthersAreDisabled) {
     for (const Case& c : {Case{"RPTBYNAME", true}, Case{"RPTBYMONTH", true},
                           Case{"REPORTSLABELSAVERYLETTER", true}, Case{"BROWSEBIRTHDAYS", true},
                           Case{"REMBUT", true}, Case{"HELPABOUTTHISPROGRAM", true},
-                          Case{"FILECREATEADATABACKUP", false}, Case{"BUPBUT", false},
-                          Case{"MAINTENANCEAUTOUPDATEALLAGES", false}, Case{"EXIT", true}}) {
+                          Case{"FILECREATEADATABACKUP", true}, Case{"BUPBUT", true},
+                          Case{"MAINTENANCEAUTOUPDATEALLAGES", true}, Case{"EXIT", true}}) {
         EXPECT_EQ(frame.action(c.useName)->isEnabled(), c.enabled) << c.useName;
     }
     f.choose("RPTBYNAME");

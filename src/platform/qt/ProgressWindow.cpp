@@ -23,6 +23,9 @@ ProgressWindow::ProgressWindow(WindowContext& context, std::string procedureName
       percentText_(new QLabel(this)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QString::fromStdString(procedureName_));
+    // A small fixed window: a title, a close box, nothing to maximise.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(caption);
     setModal(false);
     setWindowModality(Qt::NonModal);
@@ -37,8 +40,20 @@ ProgressWindow::ProgressWindow(WindowContext& context, std::string procedureName
     connect(cancel_, &QPushButton::clicked, this, &ProgressWindow::cancelRequested);
     arrange(Layout{});
     setPercent(0);
+    restorePosition();
+}
+
+void ProgressWindow::restorePosition() {
     QtPositionedWindow positioned(this, false);
     fetchWindowPosition(context_.settings, procedureName_, positioned);
+}
+
+QLabel* ProgressWindow::addField(const QString& name, QRect units) {
+    auto* field = new QLabel(this);
+    field->setObjectName(name);
+    field->setAlignment(Qt::AlignCenter);
+    place(field, units);
+    return field;
 }
 
 ProgressWindow::~ProgressWindow() {

@@ -21,9 +21,9 @@ namespace ntx {
 // "0% Completed" at start) and a Cancel button ("PROGRESS:CANCEL" at (45,42,50,15)).
 //
 // It is a window of its own above its parent and not modal: the other windows stay in use
-// while a pass runs. Cancel, Esc, the close box and close() do not close it; they ask the
-// pass to stop (cancelRequested), and the pass ends the window with finish() (or hides it)
-// once it has stopped.
+// while a pass runs. Cancel, Esc and the close box do not close it; they ask the pass to
+// stop (cancelRequested), and the pass ends the window with close() or finish() once it
+// has stopped.
 class ProgressWindow : public QDialog {
     Q_OBJECT
   public:
@@ -51,12 +51,22 @@ class ProgressWindow : public QDialog {
         QRect cancel{45, 42, 50, 15};
     };
     void arrange(const Layout& layout);
+    // Adds a text at `units` named `name` (the field a pass shows per record).
+    QLabel* addField(const QString& name, QRect units);
+    // Restores the saved position again (after a change of font or size).
+    void restorePosition();
     [[nodiscard]] QPushButton* cancelButton() const { return cancel_; }
 
     // Saves the position now (the pass's closing order asks for it before the window hides).
     void savePosition();
     // Saves the position and closes the window: the pass has stopped.
     void finish();
+    // The same for a pass that ends its window the usual way. (QWidget::close() would
+    // reach the window as its close box does, which asks to cancel.)
+    bool close() {
+        finish();
+        return true;
+    }
 
   signals:
     void cancelRequested();  // Cancel, Esc or the window's close box

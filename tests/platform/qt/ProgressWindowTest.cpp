@@ -66,7 +66,7 @@ TEST(ProgressWindow, CancelEscAndTheCloseBoxAskThePassToStop) {
     window.windowHandle()->close();  // as the window manager's close box does
     EXPECT_EQ(asked.count(), 3);
     EXPECT_TRUE(window.isVisible());
-    window.finish();
+    window.close();  // the pass has stopped
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(asked.count(), 3);
 }
