@@ -129,10 +129,7 @@ void ReportRun::cancel() {
 }
 
 void ReportRun::deliver() {
-    if (progress_) {
-        progress_->savePosition();
-        progress_->hide();
-    }
+    if (progress_) progress_->finish();
     const QString title = QString::fromStdString(report_->settings().procedure);
     if (!call_.pdfPath.isEmpty()) {
         const QString failure = writeReportPdf(*layout_, call_.pdfPath, title);
@@ -147,8 +144,7 @@ void ReportRun::end(Outcome outcome, const QString& detail) {
     ended_ = true;
     if (slices_ != nullptr) slices_->stop();
     if (progress_) {
-        progress_->savePosition();
-        progress_->hide();
+        progress_->finish();
         progress_->deleteLater();
     }
     reading_.reset();  // its view reads the file
