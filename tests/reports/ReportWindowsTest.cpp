@@ -2,6 +2,7 @@
 // window with its Cancel, the "No Records" notice and the preview with its pages, zoom, print
 // and PDF; each on the scripted services.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include "birthdays/PersonCalculations.h"
 #include "platform/qt/ProgressWindow.h"
 #include "reports/PrintBirthAllByName.h"
+#include "reports/ReportProcedures.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/engine/ReportRun.h"
 #include "support/FrameFixture.h"
@@ -157,6 +159,26 @@ TEST_F(ReportWindows, PreviewPagesZoomsPrintsAndSavesThePdf) {
 
     preview->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.threads.size() == 1; }));
+}
+
+// The integrity report switches the "No Records" notice off on its own logical thread only: a
+// report on another thread that selects nothing at the same time still gives its notice.
+TEST_F(ReportWindows, TheIntegrityReportSilencesOnlyItsOwnNotice) {
+    f.app.shared.rptMonth = "7";  // nobody is born in July
+    int ended = 0;
+    for (const char* name :
+         {"PrintDataIntegrityBirthdayRpt", "PrintBirthByNameSelectedMonthOnly"}) {
+        ThreadContext& thread = f.threads.start();
+        ReportRun* run =
+            ReportRun::start(f.app, makeReport(name), {&thread, true, nullptr, {}, {}});
+        QObject::connect(run, &ReportRun::ended, [&ended] { ++ended; });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 2; }));
+    std::vector<std::string> captions;
+    for (const MessageRequest& m : f.ui.messages.shown) captions.push_back(m.caption);
+    EXPECT_THAT(captions, ::testing::UnorderedElementsAre("Nothing to print...",
+                                                          "Please confirm...", "No Records"));
+    EXPECT_EQ(f.threads.size(), 1U);
 }
 
 // The report of the list by name, slowed so that its reading takes many slices.
