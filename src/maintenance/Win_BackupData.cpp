@@ -92,6 +92,10 @@ void Win_BackupData::build() {
     driveLetter_->setToolTip(QStringLiteral("Destination Drive"));
     driveLetter_->setGeometry(pixels(du, {8, 43, 16, 13}));
     connect(driveLetter_, &QLineEdit::textChanged, this, [this] { destinationSet_ = false; });
+    // A drive letter typed in lower case is the same drive: it is shown as the capital.
+    connect(driveLetter_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        if (typed != typed.toUpper()) driveLetter_->setText(typed.toUpper());
+    });
     int x = 30;
     for (const char letter : {'D', 'E', 'F', 'G', 'H'}) {
         const std::string name = std::string(1, letter) + "BUT";

@@ -161,6 +161,12 @@ TEST(Win_BackupData, TheDriveLetterMustBeACapitalLetterAndDriveCIsWarnedOnce) {
     }
     EXPECT_TRUE(f.control<QLabel>("FULLDIRECTORYNAME")->text().isEmpty());
 
+    // Typed in lower case, a letter is shown and taken as the capital.
+    auto* entry = f.control<QLineEdit>("LOC:DRIVELETTER");
+    entry->clear();
+    QTest::keyClicks(entry, "e");
+    EXPECT_EQ(entry->text(), QStringLiteral("E"));
+
     f.ui.messages.shown.clear();
     f.type("C");
     f.click("STARTBUP");  // the warning; nothing copied
