@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include "reports/engine/ListPage.h"
 #include "reports/engine/ReportFonts.h"
 #include "reports/engine/ReportLayout.h"
+#include "reports/engine/ReportOutput.h"
+#include "support/TempFolder.h"
 
 namespace ntx {
 namespace {
@@ -130,6 +135,37 @@ TEST(ReportLayout, ValuesComeBackAsGivenUpToTheLongestKept) {
     EXPECT_EQ(back[0], QString());
     EXPECT_EQ(back[1], values[1]);
     EXPECT_EQ(back[2].size(), 0xFFFF);
+}
+
+// A PDF that is stopped half-way leaves the earlier file of that name as it was and nothing
+// else behind; one that is finished takes its place whole.
+TEST(ReportOutput, AStoppedPdfLeavesTheEarlierFileAndAFinishedOneReplacesIt) {
+    test::TempFolder folder;
+    const QString path = QString::fromStdString((folder.path() / "report.pdf").string());
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ReportLayout layout(smallDesign());
+    for (int i = 0; i < 12; ++i) layout.addDetail({QString::number(i), QString()});
+    layout.finish();
+    for (const bool keep : {false, true}) {
+        const auto output = pdfOutput(layout, path, QStringLiteral("Test"));
+        ASSERT_TRUE(output->begin().isEmpty());
+        EXPECT_EQ(output->pageTotal(), 3);
+        EXPECT_TRUE(output->paintNext());
+        if (keep) {
+            while (output->paintNext()) {
+            }
+        }
+        EXPECT_TRUE(output->end(keep).isEmpty());
+        EXPECT_EQ(QDir(QString::fromStdString(folder.path().string())).entryList(QDir::Files),
+                  QStringList{QStringLiteral("report.pdf")});
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll().startsWith("%PDF"), keep);
+    }
 }
 
 TEST(ReportLayout, NoBandsNoPages) {

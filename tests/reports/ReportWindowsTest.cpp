@@ -151,7 +151,8 @@ TEST_F(ReportWindows, PreviewPagesZoomsPrintsAndSavesThePdf) {
 
     const std::string pdf = (f.folder.path() / "saved.pdf").string();
     f.ui.files.answers = {pdf};
-    preview->saveAsPdf();
+    preview->saveAsPdf();  // written in slices behind a progress window
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isEnabled(); }));
     const PdfWords words(QString::fromStdString(pdf));
     EXPECT_FALSE(words.linesWith(QStringLiteral("All Birthdays")).empty());
     EXPECT_FALSE(words.linesWith(QStringLiteral("May, Pat")).empty());

@@ -1,7 +1,9 @@
 #pragma once
-// A laid-out report written to a PDF file or sent to a printer, through the one paint routine.
+// A laid-out report written to a PDF file or sent to a printer, page by page through the one
+// paint routine, so long reports can be written in slices with progress shown between them.
 
 #include <QString>
+#include <memory>
 
 #include "reports/engine/ReportLayout.h"
 
@@ -9,15 +11,35 @@ class QPrinter;
 
 namespace ntx {
 
-// Writes every page to `path` at the design's paper (A4 where the design names none), with no
+class PageOutput {
+  public:
+    virtual ~PageOutput() = default;
+    // Opens the output; the reason when it cannot be opened.
+    [[nodiscard]] virtual QString begin() = 0;
+    // Paints the next page of the range; false when all have been painted.
+    virtual bool paintNext() = 0;
+    [[nodiscard]] virtual int pagesDone() const = 0;
+    [[nodiscard]] virtual int pageTotal() const = 0;
+    // Ends the output: kept when `keep`, else thrown away (a PDF leaves no file behind). The
+    // reason when it could not be completed.
+    [[nodiscard]] virtual QString end(bool keep) = 0;
+};
+
+// Every page into `path` at the design's paper (A4 where the design names none), with no
 // margins, so positions are measured from the corner of the sheet. The file is written under
-// a temporary name and takes its name only when whole; on failure the reason is returned and
-// an earlier file of that name is left as it was.
+// a temporary name and takes its name only when whole; an earlier file of that name is left
+// as it was until then.
+[[nodiscard]] std::unique_ptr<PageOutput> pdfOutput(const ReportLayout& layout, const QString& path,
+                                                    const QString& title);
+
+// Pages `from` to `to` (1-based, inclusive; 0 for all) on `printer`, positions measured from
+// the corner of its printable page.
+[[nodiscard]] std::unique_ptr<PageOutput> printerOutput(const ReportLayout& layout,
+                                                        QPrinter& printer, int from = 0,
+                                                        int to = 0);
+
+// The whole PDF at once; the reason on failure, empty when written.
 [[nodiscard]] QString writeReportPdf(const ReportLayout& layout, const QString& path,
                                      const QString& title);
-
-// Prints pages `from` to `to` (1-based, inclusive; 0 for all) on `printer`, positions measured
-// from the corner of its printable page. Returns false when the printer could not be started.
-bool printReport(const ReportLayout& layout, QPrinter& printer, int from = 0, int to = 0);
 
 }  // namespace ntx

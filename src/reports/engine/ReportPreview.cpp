@@ -14,9 +14,10 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "platform/qt/ProgressWindow.h"
+#include "platform/qt/TimedSlices.h"
 #include "platform/services/UiServices.h"
 #include "reports/engine/PagePainter.h"
-#include "reports/engine/ReportOutput.h"
 
 namespace ntx {
 namespace {
@@ -205,37 +206,81 @@ void ReportPreview::zoomOut() {
 }
 
 void ReportPreview::print() {
+    if (busy_) return;
     QPrinter* printer = context_.ui.printer.printer();
-    MessageRequest failure{"Print", "", MessageIcon::Exclamation};
     if (printer == nullptr) {
-        failure.text = "No printer is set up on this computer.";
-        context_.ui.messages.show(failure);
+        context_.ui.messages.show(
+            {"Print", "No printer is set up on this computer.", MessageIcon::Exclamation});
         return;
     }
     if (!context_.ui.printer.confirmPrint(*printer, layout_->pageCount())) return;
     const bool range = printer->printRange() == QPrinter::PageRange;
-    if (!printReport(*layout_, *printer, range ? printer->fromPage() : 0,
-                     range ? printer->toPage() : 0)) {
-        failure.text = "The report could not be sent to the printer.";
-        context_.ui.messages.show(failure);
-    }
+    runOutput(printerOutput(*layout_, *printer, range ? printer->fromPage() : 0,
+                            range ? printer->toPage() : 0),
+              "Print");
 }
 
 void ReportPreview::saveAsPdf() {
+    if (busy_) return;
     const std::string suggested = (context_.folder / (title_.toStdString() + ".pdf")).string();
     const auto path =
         context_.ui.files.saveFile("Save as PDF", suggested, "PDF files (*.pdf);;All files (*)");
     if (!path) return;
-    const QString failure = writeReportPdf(*layout_, QString::fromStdString(*path), title_);
-    if (!failure.isEmpty()) {
-        context_.ui.messages.show(
-            {"Save as PDF",
-             "The PDF file could not be written:|" + *path + "|" + failure.toStdString(),
-             MessageIcon::Exclamation});
+    runOutput(pdfOutput(*layout_, QString::fromStdString(*path), title_), "Save as PDF");
+}
+
+void ReportPreview::showFailure(const std::string& caption, const QString& reason) {
+    context_.ui.messages.show({caption,
+                               "The report's pages could not be written.|" + reason.toStdString(),
+                               MessageIcon::Exclamation});
+}
+
+void ReportPreview::runOutput(std::unique_ptr<PageOutput> output,
+                              const std::string& failureCaption) {
+    if (QString failure = output->begin(); !failure.isEmpty()) {
+        (void)output->end(false);
+        showFailure(failureCaption, failure);
+        return;
     }
+    busy_ = true;
+    setEnabled(false);
+    std::shared_ptr<PageOutput> pages = std::move(output);
+    auto* progress =
+        new ProgressWindow(context_, "ReportPreview", QStringLiteral("Progress..."), this);
+    progress->setUserString(QString());
+    progress->setPercent(0);
+    progress->show();
+    auto* slices = new TimedSlices(
+        [pages, progress](std::chrono::steady_clock::time_point deadline) {
+            bool more = true;
+            while (more && std::chrono::steady_clock::now() < deadline) more = pages->paintNext();
+            progress->setUserString(
+                QStringLiteral("Page %1 of %2").arg(pages->pagesDone()).arg(pages->pageTotal()));
+            progress->setPercent(pages->pagesDone() * 100 / std::max(1, pages->pageTotal()));
+            return more;
+        },
+        std::chrono::milliseconds(30), progress);
+    const auto finish = [this, pages, progress, failureCaption](bool keep) {
+        const QString failure = pages->end(keep);
+        progress->finish();
+        progress->deleteLater();
+        busy_ = false;
+        setEnabled(true);
+        if (!failure.isEmpty()) showFailure(failureCaption, failure);
+    };
+    connect(slices, &TimedSlices::finished, this, [finish] { finish(true); });
+    connect(progress, &ProgressWindow::cancelRequested, this, [slices, finish] {
+        slices->stop();
+        finish(false);
+    });
+    slices->start();
 }
 
 void ReportPreview::closeEvent(QCloseEvent* event) {
+    if (busy_) {  // the pages being written are ended through their own Cancel
+        event->ignore();
+        return;
+    }
     event->accept();
     if (auto closed = std::exchange(closed_, nullptr)) closed();
 }

@@ -2,7 +2,8 @@
 // The print preview of a report: opens maximised on the first page and paints only the page
 // it shows, when it shows it. Page navigation (first, previous, a page number, next, last),
 // zoom (in, out, fit width, whole page; the choice kept in the settings file), Print (to the
-// printer of Print Setup, through the desktop's print dialog) and Save as PDF.
+// printer of Print Setup, through the desktop's print dialog) and Save as PDF, both written in
+// slices behind a progress window with Cancel, so a long report never freezes the program.
 
 #include <QWidget>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "platform/services/WindowContext.h"
 #include "reports/engine/ReportLayout.h"
+#include "reports/engine/ReportOutput.h"
 
 class QLabel;
 class QScrollArea;
@@ -48,6 +50,10 @@ class ReportPreview : public QWidget {
     ReportPreview(WindowContext& context, std::shared_ptr<const ReportLayout> layout,
                   const QString& title, QWidget* owner, std::function<void()> closed);
     void buildToolBar();
+    // Writes or prints the pages in slices behind a progress window; `failureCaption` heads
+    // the message when it fails.
+    void runOutput(std::unique_ptr<PageOutput> output, const std::string& failureCaption);
+    void showFailure(const std::string& caption, const QString& reason);
     void refresh();
     [[nodiscard]] double scale() const;  // screen pixels per inch of the page
 
@@ -62,6 +68,7 @@ class ReportPreview : public QWidget {
     QLabel* zoomText_ = nullptr;
     int page_ = 0;
     int zoom_ = kFitWidth;
+    bool busy_ = false;  // pages are being printed or written
 };
 
 }  // namespace ntx
