@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <filesystem>
 
+#include "exchange/ExchangeCommand.h"
 #include "platform/qt/services/ChmHelpService.h"
 #include "platform/qt/services/QtMessageBox.h"
 #include "platform/qt/services/QtServices.h"
@@ -11,6 +12,10 @@
 #include "shell/Startup.h"
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (const auto code = ntx::runExchangeCommand(arguments, std::filesystem::current_path()))
+        return *code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Natalix"));
     QApplication::setDesktopFileName(QStringLiteral("natalix"));
