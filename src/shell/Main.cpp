@@ -56,7 +56,7 @@ class PictureToolBar : public QToolBar {
 std::optional<ListTab> birthdayListTab(QMdiArea* area) {
     for (QMdiSubWindow* child : area->subWindowList()) {
         if (qobject_cast<BrowseBirthdays*>(child->widget()) == nullptr) continue;
-        if (const auto* tabs = child->widget()->findChild<QTabBar*>())
+        if (const auto* tabs = child->widget()->findChild<QTabBar*>(QStringLiteral("CURRENTTAB")))
             return ListTab{tabs->currentIndex(), tabs->tabText(tabs->currentIndex())};
     }
     return std::nullopt;
