@@ -35,6 +35,7 @@ struct Writer {
     std::ofstream& out;
     const ExchangeProgress& progress;
     ExportSummary& summary;
+    std::unique_ptr<BirthdayEvents> events;
     double share = 1.0;  // of the whole pass that this part takes
     double before = 0.0;
 
@@ -56,8 +57,10 @@ struct Writer {
             case ExchangeFormat::ICalendar:
                 break;
         }
-        std::string ev =
-            birthdayEvent(b.values(), b.position(), {request.alarmDaysBefore, request.stamp});
+        if (!events)
+            events = std::make_unique<BirthdayEvents>(
+                BirthdayEventOptions{request.alarmDaysBefore, request.stamp});
+        std::string ev = events->event(b.values(), b.position());
         if (ev.empty()) ++summary.withoutBirthday;
         return ev;
     }

@@ -95,25 +95,61 @@ std::string calendarEnd() {
     return "END:VCALENDAR\r\n";
 }
 
-std::string birthdayEvent(const RecordValues& person, std::int64_t position,
-                          const BirthdayEventOptions& options) {
+struct BirthdayEvents::Parts {
+    Component ev{icalcomponent_new_vevent()};
+    icalproperty* uid = icalproperty_new_uid("");
+    icalproperty* dtstart = icalproperty_new_dtstart(icaltime_null_date());
+    icalproperty* dtend = icalproperty_new_dtend(icaltime_null_date());
+    icalproperty* rrule = nullptr;
+    icalproperty* summary = icalproperty_new_summary("");
+    icalproperty* description = icalproperty_new_description("");
+    icalproperty* alarmText = nullptr;
+};
+
+BirthdayEvents::BirthdayEvents(const BirthdayEventOptions& options)
+    : parts_(std::make_unique<Parts>()) {
+    Parts& p = *parts_;
+    icalcomponent* ev = p.ev.get();
+    icalcomponent_add_property(ev, p.uid);
+    icalcomponent_add_property(ev, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(
+                                       options.stamp, 0, icaltimezone_get_utc_timezone())));
+    icalcomponent_add_property(ev, p.dtstart);
+    icalcomponent_add_property(ev, p.dtend);
+    icalrecurrencetype yearlyRule;
+    icalrecurrencetype_clear(&yearlyRule);
+    yearlyRule.freq = ICAL_YEARLY_RECURRENCE;
+    p.rrule = icalproperty_new_rrule(yearlyRule);
+    icalcomponent_add_property(ev, p.rrule);
+    icalcomponent_add_property(ev, p.summary);
+    icalcomponent_add_property(ev, p.description);
+    icalcomponent_add_property(ev, icalproperty_new_categories("BIRTHDAY"));
+    icalcomponent_add_property(ev, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    if (options.alarmDaysBefore >= 0) {
+        addAlarm(ev, options.alarmDaysBefore, "");
+        icalcomponent* alarm = icalcomponent_get_first_component(ev, ICAL_VALARM_COMPONENT);
+        p.alarmText = icalcomponent_get_first_property(alarm, ICAL_DESCRIPTION_PROPERTY);
+    }
+}
+
+BirthdayEvents::~BirthdayEvents() = default;
+
+std::string BirthdayEvents::event(const RecordValues& person, std::int64_t position) {
     const auto dob = static_cast<Date>(person.fields[bir::DOB].number);
     if (!isValidDate(dob)) return {};
-    Component ev = newEvent("natalix-person-" + std::to_string(position), options.stamp);
+    Parts& p = *parts_;
     std::string name = person.fields[bir::CLIPNAME2].text;
     if (name.empty())
         name =
             trimmed(person.fields[bir::FIRSTNAME].text + " " + person.fields[bir::LASTNAME].text);
     const std::string summary = "Birthday: " + name;
-    icalcomponent_add_property(ev.get(), icalproperty_new_dtstart(calendarDay(dob)));
-    icalcomponent_add_property(ev.get(), icalproperty_new_dtend(nextDay(calendarDay(dob))));
-    icalcomponent_add_property(ev.get(), icalproperty_new_rrule(yearly(toYearMonthDay(dob))));
-    icalcomponent_add_property(ev.get(), icalproperty_new_summary(summary.c_str()));
-    icalcomponent_add_property(ev.get(), icalproperty_new_description(birthText(person).c_str()));
-    icalcomponent_add_property(ev.get(), icalproperty_new_categories("BIRTHDAY"));
-    icalcomponent_add_property(ev.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-    if (options.alarmDaysBefore >= 0) addAlarm(ev.get(), options.alarmDaysBefore, summary);
-    return textOf(ev.get());
+    icalproperty_set_uid(p.uid, ("natalix-person-" + std::to_string(position)).c_str());
+    icalproperty_set_dtstart(p.dtstart, calendarDay(dob));
+    icalproperty_set_dtend(p.dtend, nextDay(calendarDay(dob)));
+    icalproperty_set_rrule(p.rrule, yearly(toYearMonthDay(dob)));
+    icalproperty_set_summary(p.summary, summary.c_str());
+    icalproperty_set_description(p.description, birthText(person).c_str());
+    if (p.alarmText != nullptr) icalproperty_set_description(p.alarmText, summary.c_str());
+    return textOf(p.ev.get());
 }
 
 std::string reminderEvent(const RecordValues& reminder, std::int64_t position, std::time_t stamp) {

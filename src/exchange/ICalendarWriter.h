@@ -9,6 +9,7 @@
 // one-off event at its date and time (all day when it has no time).
 
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "platform/store/RecordBuffer.h"
@@ -24,10 +25,23 @@ struct BirthdayEventOptions {
     std::time_t stamp = 0;     // when the file is written (DTSTAMP)
 };
 
-// The event of a person (`position`: the record's place in the file, which the UID is made
-// of); empty for a person without a valid date of birth.
-[[nodiscard]] std::string birthdayEvent(const RecordValues& person, std::int64_t position,
-                                        const BirthdayEventOptions& options);
+// Writes the events of people one after another, reusing one event whose values change, so
+// that a long calendar costs no more than it must.
+class BirthdayEvents {
+  public:
+    explicit BirthdayEvents(const BirthdayEventOptions& options);
+    ~BirthdayEvents();
+    BirthdayEvents(const BirthdayEvents&) = delete;
+    BirthdayEvents& operator=(const BirthdayEvents&) = delete;
+
+    // The event of a person (`position`: the record's place in the file, which the UID is
+    // made of); empty for a person without a valid date of birth.
+    [[nodiscard]] std::string event(const RecordValues& person, std::int64_t position);
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 [[nodiscard]] std::string reminderEvent(const RecordValues& reminder, std::int64_t position,
                                         std::time_t stamp);

@@ -1,9 +1,9 @@
 #include "exchange/Import.h"
 
 #include "data/BirthdayFile.h"
+#include "exchange/PeopleWriter.h"
 #include "exchange/PersonEntry.h"
 #include "exchange/PersonSource.h"
-#include "platform/store/KeyQuery.h"
 
 namespace ntx {
 namespace {
@@ -17,30 +17,6 @@ void keep(std::vector<std::string>& list, std::int64_t& leftOut, std::string tex
         ++leftOut;
 }
 
-// Whether someone with the same last name, first name and date of birth is in the file
-// (the people added in this pass included, as they are in the open transaction).
-class PresentCheck {
-  public:
-    explicit PresentCheck(FileAccessManager& people) : key_(people.def(), birkey::NameKey) {
-        ok_ = stmt_.prepare(people.database(), "SELECT 1 FROM " + std::string(people.def().label) +
-                                                   " WHERE " + key_.presentTerm() + " AND " +
-                                                   key_.equalTerm(2) + " AND DOB = ? LIMIT 1") ==
-              SQLITE_OK;
-    }
-    [[nodiscard]] bool ok() const { return ok_; }
-    bool present(const RecordValues& person) {
-        stmt_.reset();
-        const int next = key_.bindKeyValues(stmt_, 1, person, 2);
-        stmt_.bind(next, person.fields[bir::DOB].number);
-        return stmt_.step() == SQLITE_ROW;
-    }
-
-  private:
-    KeyQuery key_;
-    SqliteStatement stmt_;
-    bool ok_ = false;
-};
-
 std::string collectedErrors(ErrorManager& errors) {
     std::string text;
     for (const ErrorRecord& e : errors.takeCollected()) {
@@ -53,9 +29,9 @@ std::string collectedErrors(ErrorManager& errors) {
 // One pass over the file inside the open transaction. False when it must be rolled back.
 bool readAll(FileAccessManager& people, PersonSource& source, Date today,
              const ExchangeProgress& progress, ImportSummary& s) {
-    PresentCheck check(people);
-    if (!check.ok()) {
-        s.error = "The Birthday file cannot be searched: " + people.database().errorMessage();
+    PeopleWriter writer(people);
+    if (!writer.error().empty()) {
+        s.error = "The Birthday file cannot be written: " + writer.error();
         return false;
     }
     RecordBuffer& person = people.buffer();
@@ -71,13 +47,12 @@ bool readAll(FileAccessManager& people, PersonSource& source, Date today,
             keep(s.problems, s.problemsLeftOut, outcome.place + ": " + outcome.problem);
             continue;
         }
-        if (check.present(person.values())) {
+        if (writer.present(person.values())) {
             ++s.skipped;
             continue;
         }
-        if (!people.insert()) {
-            s.error = "The people could not be added; nothing has been added. " +
-                      collectedErrors(people.errors());
+        if (!writer.add(person.values())) {
+            s.error = "The people could not be added; nothing has been added. " + writer.error();
             return false;
         }
         ++s.added;
