@@ -224,8 +224,12 @@ class ExchangeRatios : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The memory figures need a fresh process; a run of chosen benchmarks leaves them out.
+    bool chosen = false;
+    for (int i = 1; i < argc; ++i)
+        chosen = chosen || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
     benchmark::Initialize(&argc, argv);
-    reportMemory();
+    if (!chosen) reportMemory();
     (void)csvFile();
     ExchangeRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

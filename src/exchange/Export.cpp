@@ -1,6 +1,7 @@
 #include "exchange/Export.h"
 
 #include <fstream>
+#include <optional>
 
 #include "data/BirthdayFile.h"
 #include "data/ReminderFile.h"
@@ -13,6 +14,8 @@ namespace {
 
 // How often a long pass tells its progress.
 constexpr std::int64_t kProgressEvery = 256;
+// Rows read from the view at a time: enough to make each read cheap, few for the memory.
+constexpr std::size_t kRowsAtOnce = 500;
 
 // An opened file that closes again when the export ends.
 class OpenFile {
@@ -46,21 +49,21 @@ struct Writer {
         return progress(before + share * part);
     }
 
-    std::string personText(const RecordBuffer& b) {
+    std::string personText(const ViewRow& row) {
         switch (request.format) {
             case ExchangeFormat::VCard4:
-                return vcardText(b.values(), VCardVersion::V4);
+                return vcardText(row.values, VCardVersion::V4);
             case ExchangeFormat::VCard3:
-                return vcardText(b.values(), VCardVersion::V3);
+                return vcardText(row.values, VCardVersion::V3);
             case ExchangeFormat::Csv:
-                return csvRow(b.values());
+                return csvRow(row.values);
             case ExchangeFormat::ICalendar:
                 break;
         }
         if (!events)
             events = std::make_unique<BirthdayEvents>(
                 BirthdayEventOptions{request.alarmDaysBefore, request.stamp});
-        std::string ev = events->event(b.values(), b.position());
+        std::string ev = events->event(row.values, row.rowid);
         if (ev.empty()) ++summary.withoutBirthday;
         return ev;
     }
@@ -70,12 +73,19 @@ struct Writer {
         View view(people, request.people);
         if (!view.isValid()) return fail("The selection of people cannot be read.");
         const std::int64_t total = view.count().valueOr(0);
-        view.reset();
         std::int64_t done = 0;
-        while (view.next()) {
-            out << personText(people.buffer());
-            ++done;
-            if (!tell(done, total)) return fail("The export was stopped.");
+        // Rows are taken many at a time, straight from the view, without the record buffer.
+        std::optional<KeyPosition> after;
+        for (;;) {
+            auto rows = view.readRows(after ? &*after : nullptr, false, kRowsAtOnce);
+            if (!rows) return fail("The Birthday file could not be read.");
+            for (const ViewRow& row : *rows) {
+                out << personText(row);
+                ++done;
+                if (!tell(done, total)) return fail("The export was stopped.");
+            }
+            if (rows->size() < kRowsAtOnce) break;
+            after = KeyPosition{std::move(rows->back().values), rows->back().rowid};
         }
         summary.people = done - summary.withoutBirthday;
         return true;

@@ -23,6 +23,13 @@ std::string textOf(icalcomponent* c) {
     return out;
 }
 
+std::string propertyText(icalproperty* p) {
+    char* text = icalproperty_as_ical_string_r(p);
+    std::string out = text != nullptr ? text : "";
+    icalmemory_free_buffer(text);
+    return out;
+}
+
 icaltimetype calendarDay(Date d) {
     const YearMonthDay ymd = toYearMonthDay(d);
     icaltimetype t = icaltime_null_date();
@@ -97,12 +104,14 @@ std::string calendarEnd() {
 
 struct BirthdayEvents::Parts {
     Component ev{icalcomponent_new_vevent()};
+    std::string constant;  // the properties that are the same in every event, as text
     icalproperty* uid = icalproperty_new_uid("");
     icalproperty* dtstart = icalproperty_new_dtstart(icaltime_null_date());
     icalproperty* dtend = icalproperty_new_dtend(icaltime_null_date());
     icalproperty* rrule = nullptr;
     icalproperty* summary = icalproperty_new_summary("");
     icalproperty* description = icalproperty_new_description("");
+    icalcomponent* alarm = nullptr;
     icalproperty* alarmText = nullptr;
 };
 
@@ -126,8 +135,14 @@ BirthdayEvents::BirthdayEvents(const BirthdayEventOptions& options)
     icalcomponent_add_property(ev, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     if (options.alarmDaysBefore >= 0) {
         addAlarm(ev, options.alarmDaysBefore, "");
-        icalcomponent* alarm = icalcomponent_get_first_component(ev, ICAL_VALARM_COMPONENT);
-        p.alarmText = icalcomponent_get_first_property(alarm, ICAL_DESCRIPTION_PROPERTY);
+        p.alarm = icalcomponent_get_first_component(ev, ICAL_VALARM_COMPONENT);
+        p.alarmText = icalcomponent_get_first_property(p.alarm, ICAL_DESCRIPTION_PROPERTY);
+    }
+    for (icalproperty* c = icalcomponent_get_first_property(ev, ICAL_ANY_PROPERTY); c != nullptr;
+         c = icalcomponent_get_next_property(ev, ICAL_ANY_PROPERTY)) {
+        if (c != p.uid && c != p.dtstart && c != p.dtend && c != p.rrule && c != p.summary &&
+            c != p.description)
+            p.constant += propertyText(c);
     }
 }
 
@@ -148,8 +163,16 @@ std::string BirthdayEvents::event(const RecordValues& person, std::int64_t posit
     icalproperty_set_rrule(p.rrule, yearly(toYearMonthDay(dob)));
     icalproperty_set_summary(p.summary, summary.c_str());
     icalproperty_set_description(p.description, birthText(person).c_str());
-    if (p.alarmText != nullptr) icalproperty_set_description(p.alarmText, summary.c_str());
-    return textOf(p.ev.get());
+    // Only what changes is written anew; libical writes each part.
+    std::string text = "BEGIN:VEVENT\r\n";
+    for (icalproperty* changed : {p.uid, p.dtstart, p.dtend, p.rrule, p.summary, p.description})
+        text += propertyText(changed);
+    text += p.constant;
+    if (p.alarm != nullptr) {
+        icalproperty_set_description(p.alarmText, summary.c_str());
+        text += textOf(p.alarm);
+    }
+    return text + "END:VEVENT\r\n";
 }
 
 std::string reminderEvent(const RecordValues& reminder, std::int64_t position, std::time_t stamp) {

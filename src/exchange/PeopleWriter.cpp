@@ -6,7 +6,10 @@
 namespace ntx {
 namespace {
 
-// The page cache of an import, in kilobytes: the same for any number of people.
+// The page cache of an import, in kilobytes: the same for any number of people. Looking each
+// person up in the name key before adding them reads pages all over the file; with the
+// store's usual small cache those pages are read from the disk again and again (an import of
+// 100,000 people takes four times as long).
 constexpr int kImportCacheKilobytes = 32 * 1024;
 
 std::string insertSql(const FileDef& def) {
@@ -56,7 +59,10 @@ bool PeopleWriter::present(const RecordValues& person) {
     check_.reset();
     const int next = nameKey_.bindKeyValues(check_, 1, person, 2);
     check_.bind(next, person.fields[bir::DOB].number);
-    return check_.step() == SQLITE_ROW;
+    const bool found = check_.step() == SQLITE_ROW;
+    // Reset at once: a statement left running holds its read cursor through the insert.
+    check_.reset();
+    return found;
 }
 
 bool PeopleWriter::add(const RecordValues& person) {

@@ -72,6 +72,9 @@ TEST_F(Export, AFailedOrStoppedExportLeavesTheOlderFileAsItWas) {
     }
     ASSERT_TRUE(file.commitTransaction());
     file.close();
+    // More people than the export reads at a time: each is written once.
+    EXPECT_EQ(run(csv(0)).people, 603);
+    EXPECT_EQ(lastNames().size(), 603u);
     std::ofstream(f.folder / "out.csv") << "older file";
 
     // Stopped by the user part-way.
