@@ -83,6 +83,9 @@ const std::filesystem::path& vcardFile() {
     return file;
 }
 
+// Peak memory after exporting 10,000 people and then all of them, and after importing the
+// same: exports hold one chunk of rows at a time; an import holds one card and its page
+// cache, whose size is fixed.
 void reportMemory() {
     const auto small = work() / "small";
     if (!std::filesystem::exists(small / "BDAY.tps") && !bench::generatePeople(small, 10000))
@@ -91,15 +94,17 @@ void reportMemory() {
     std::filesystem::create_directories(into);
     const long start = peakKilobytes();
     (void)exportTo(small, ExchangeFormat::VCard4, work() / "small.vcf");
-    (void)importInto(into, work() / "small.vcf");
-    const long afterSmall = peakKilobytes();
+    const long exportSmall = peakKilobytes();
     (void)exportTo(bench::benchmarkFolder(), ExchangeFormat::VCard4, vcardFile());
+    const long exportAll = peakKilobytes();
+    (void)importInto(into, work() / "small.vcf");
+    const long importSmall = peakKilobytes();
     (void)importInto(into, vcardFile());
-    const long afterAll = peakKilobytes();
+    const long importAll = peakKilobytes();
     std::printf(
-        "peak memory: %ld kB before, %ld kB after 10,000 people, %ld kB after all "
-        "(export and import of vCards)\n",
-        start, afterSmall, afterAll);
+        "peak memory (kB): %ld at the start; vCard export of 10,000 people %ld, of all "
+        "%ld; import of 10,000 %ld, of all %ld\n",
+        start, exportSmall, exportAll, importSmall, importAll);
 }
 
 void ExportVCard(benchmark::State& state) {
