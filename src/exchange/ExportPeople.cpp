@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,6 +79,7 @@ void ExportPeople::build() {
     file_ = named(new QLineEdit(this), "FILE");
     auto* browse = named(new QPushButton(QStringLiteral("..."), this), "BROWSE");
     browse->setAutoDefault(false);
+    browse->setMaximumWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) * 4);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     named(buttons->button(QDialogButtonBox::Ok), "OK");
     named(buttons->button(QDialogButtonBox::Cancel), "CANCEL");
@@ -95,7 +97,10 @@ void ExportPeople::build() {
     form->addRow(QString(), tabPeople_);
     form->addRow(QStringLiteral("Calendar:"), reminders_);
     form->addRow(QString(), alarmRow);
-    form->addRow(QStringLiteral("F&ile:"), fileRow);
+    // A label of a row of controls gets its entry as buddy itself, for its "&" key.
+    auto* fileLabel = new QLabel(QStringLiteral("F&ile:"), this);
+    fileLabel->setBuddy(file_);
+    form->addRow(fileLabel, fileRow);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
