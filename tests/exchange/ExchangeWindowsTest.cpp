@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 #include <fstream>
 
 #include "birthdays/BrowseBirthdays.h"
@@ -47,6 +48,8 @@ TEST_F(ExchangeWindows, ExportDialogWritesTheChosenFormatToTheChosenFile) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->findChild<QRadioButton*>("TABPEOPLE")->isEnabled())
         << "no birthday list is open";
+    QTest::keyClick(dialog->findChild<QComboBox*>("FORMAT"), Qt::Key_F1);
+    EXPECT_EQ(f.ui.help.asked, std::vector<std::string>{"topic:Exchange"});
     dialog->findChild<QComboBox*>("FORMAT")->setCurrentIndex(3);
     auto* file = dialog->findChild<QLineEdit*>("FILE");
     EXPECT_TRUE(file->text().endsWith(".csv"));
