@@ -1,9 +1,11 @@
 // Natalix: a personal birthday book. The program keeps its files in the folder it is
 // started from. Without arguments it opens its window; "--print" prints a report to a PDF
-// without one (shell/PrintCommand.h).
+// (shell/PrintCommand.h), "--export" and "--import" exchange people with other programs
+// (exchange/ExchangeCommand.h), all three without a window.
 #include <QApplication>
 #include <filesystem>
 
+#include "exchange/ExchangeCommand.h"
 #include "platform/qt/services/ChmHelpService.h"
 #include "platform/qt/services/QtMessageBox.h"
 #include "platform/qt/services/QtServices.h"
@@ -14,7 +16,9 @@
 
 int main(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (const auto code = ntx::runExchangeCommand(arguments, std::filesystem::current_path()))
+        return *code;
     if (ntx::isPrintCommand(arguments)) {
         // No display is needed, nor the lock of the running copy.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

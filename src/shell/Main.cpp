@@ -8,12 +8,15 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 
 #include "birthdays/BrowseBirthdays.h"
 #include "data/Globals.h"
+#include "exchange/ExportPeople.h"
+#include "exchange/ImportPeople.h"
 #include "maintenance/Maintenance.h"
 #include "reminders/BrowseReminders.h"
 #include "reports/ReportProcedures.h"
@@ -50,6 +53,16 @@ class PictureToolBar : public QToolBar {
         QToolBar::paintEvent(event);
     }
 };
+
+// The tab the open birthday list shows, for the export of its people.
+std::optional<ListTab> birthdayListTab(QMdiArea* area) {
+    for (QMdiSubWindow* child : area->subWindowList()) {
+        if (qobject_cast<BrowseBirthdays*>(child->widget()) == nullptr) continue;
+        if (const auto* tabs = child->widget()->findChild<QTabBar*>(QStringLiteral("CURRENTTAB")))
+            return ListTab{tabs->currentIndex(), tabs->tabText(tabs->currentIndex())};
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -189,6 +202,8 @@ void Main::connectActions() {
         {"HELPCHECKFORUPDATESONLINE", [this] { checkForUpdates(); }},
         {"CALENDAR", [this] { (void)app_.ui.dates.pickDate("View Calendar", kNoDate); }},
         {"BUPBUT", [this] { backupButton(); }},
+        {"FILEIMPORTPEOPLE", [this] { ImportPeople::run(app_, thread_, this); }},
+        {"FILEEXPORT", [this] { ExportPeople::run(app_, thread_, this, birthdayListTab(mdi_)); }},
     };
     for (const auto& [name, action] : actions_) {
         connect(action, &QAction::triggered, this, [this, key = name] { run(key); });

@@ -40,6 +40,8 @@ TEST(MainFrame, MenusCaptionsUseNamesAndTips) {
         "&File [FILEMENU] ",
         "&File > &Print Setup ... [PRINTSETUP] Setup printer",
         "&File > Create a Data Backup [FILECREATEADATABACKUP] ",
+        "&File > &Import People... [FILEIMPORTPEOPLE] Add people from a vCard or CSV file",
+        "&File > E&xport... [FILEEXPORT] Write people to a vCard, iCalendar or CSV file",
         "&File > E&xit [EXIT] Exit this application",
         "&Edit [EDITMENU] ",
         "&Edit > Cu&t [CUT] Remove item to Windows Clipboard",

@@ -1,0 +1,58 @@
+#pragma once
+// Reads people from a CSV file (RFC 4180; comma, semicolon or tab between fields, chosen by
+// the header row): the program's own header names, and the common ones that mail programs
+// and web address books write for names, birthday, e-mail addresses, telephones, address
+// and notes. Columns with other names are left out. One row is held in memory at a time.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "exchange/PersonSource.h"
+
+namespace ntx {
+
+class CsvReader : public PersonSource {
+  public:
+    explicit CsvReader(const std::filesystem::path& path);
+    bool next(RecordBuffer& person, ReadOutcome& outcome) override;
+    [[nodiscard]] double fractionRead() const override { return lines_.fractionRead(); }
+
+    // What a column of the header stands for (public for the column table).
+    enum class Use {
+        Ignored,
+        Field,
+        Notes,
+        Birthday,
+        FullName,
+        BirthYear,
+        BirthMonth,
+        BirthDay,
+        PhoneType,
+        PhoneValue,
+    };
+    struct Column {
+        Use use = Use::Ignored;
+        int field = -1;  // Use::Field: the Birthday field
+        int pair = 0;    // Use::PhoneType/PhoneValue: the number of the pair
+    };
+
+  private:
+    // The fields of the next record; false at the end. Sets `problem` when it is broken.
+    bool record(std::vector<std::string>& fields, std::string& problem, int& line);
+    void readHeader();
+    void putRow(const std::vector<std::string>& fields, RecordBuffer& person,
+                ReadOutcome& outcome) const;
+
+    LineReader lines_;
+    char separator_ = ',';
+    std::vector<Column> columns_;
+    bool headerRead_ = false;
+    bool ended_ = false;
+};
+
+// The use of a header name, ours ("BIR:LASTNAME", "LASTNAME") or a common one ("First Name",
+// "E-mail 1 - Value").
+[[nodiscard]] CsvReader::Column columnOf(const std::string& header);
+
+}  // namespace ntx

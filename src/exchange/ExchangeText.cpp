@@ -1,0 +1,274 @@
+#include "exchange/ExchangeText.h"
+
+#include <unicode/ucnv.h>
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "birthdays/PersonCalculations.h"
+
+namespace ntx {
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Whole unsigned numbers of `text` in order, and the characters between them.
+struct NumberRun {
+    std::vector<std::string> numbers;
+    std::string separators;
+};
+
+NumberRun numberRun(std::string_view text) {
+    NumberRun run;
+    std::string current;
+    for (char c : text) {
+        if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+            current += c;
+            continue;
+        }
+        if (!current.empty()) run.numbers.push_back(std::exchange(current, {}));
+        run.separators += c;
+    }
+    if (!current.empty()) run.numbers.push_back(current);
+    return run;
+}
+
+int toInt(std::string_view digits) {
+    int v = 0;
+    for (char c : digits) {
+        if (v > 100000) return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+std::optional<ReadDate> fullDate(int year, int month, int day, Time time = kNoTime) {
+    if (!isRealDay(year, month, day)) return std::nullopt;
+    return ReadDate{composeDate(month, day, year), 0, 0, time};
+}
+
+std::optional<ReadDate> monthAndDay(int month, int day) {
+    // 2000 is a leap year, so 29 February counts as a day of the year.
+    if (!isRealDay(2000, month, day)) return std::nullopt;
+    return ReadDate{kNoDate, month, day, kNoTime};
+}
+
+// "--0315", "--03-15"
+std::optional<ReadDate> yearless(std::string_view text) {
+    const std::string digits = numberRun(text.substr(2)).numbers.size() == 2
+                                   ? std::string(text.substr(2, 2)) + std::string(text.substr(5))
+                                   : std::string(text.substr(2));
+    if (digits.size() != 4) return std::nullopt;
+    for (char c : digits)
+        if (std::isdigit(static_cast<unsigned char>(c)) == 0) return std::nullopt;
+    return monthAndDay(toInt(digits.substr(0, 2)), toInt(digits.substr(2)));
+}
+
+// "1980-03-15", "19800315", with an optional "T" time and zone.
+std::optional<ReadDate> isoForm(std::string_view text) {
+    const auto t = text.find_first_of("Tt");
+    const std::string_view datePart = text.substr(0, t);
+    std::string digits;
+    for (char c : datePart) {
+        if (c == '-') continue;
+        if (std::isdigit(static_cast<unsigned char>(c)) == 0) return std::nullopt;
+        digits += c;
+    }
+    if (digits.size() != 8) return std::nullopt;
+    Time time = kNoTime;
+    if (t != std::string_view::npos) {
+        std::string_view clock = text.substr(t + 1);
+        // The zone (Z, +01:00) says where the time was read; the birth time is kept as read.
+        clock = clock.substr(0, clock.find_first_of("Zz+-"));
+        const auto read = readTime(clock);
+        if (!read) return std::nullopt;
+        time = *read;
+    }
+    return fullDate(toInt(digits.substr(0, 4)), toInt(digits.substr(4, 2)),
+                    toInt(digits.substr(6, 2)), time);
+}
+
+int monthNamed(std::string_view word) {
+    const std::string w = upperAscii(word);
+    for (int m = 1; m <= 12; ++m) {
+        const std::string name = upperAscii(monthName(m));
+        if (w.size() >= 3 && name.compare(0, w.size(), w) == 0) return m;
+    }
+    return 0;
+}
+
+// "15 March 1980", "March 15, 1980"
+std::optional<ReadDate> wordForm(std::string_view text, const NumberRun& run) {
+    std::string word;
+    for (char c : text)
+        if (std::isalpha(static_cast<unsigned char>(c)) != 0) word += c;
+    const int month = monthNamed(word);
+    if (month == 0 || run.numbers.size() != 2) return std::nullopt;
+    // The day comes first in both orders of words; the year is the last number.
+    if (run.numbers[0].size() > 2 || run.numbers[1].size() != 4) return std::nullopt;
+    return fullDate(toInt(run.numbers[1]), month, toInt(run.numbers[0]));
+}
+
+}  // namespace
+
+std::optional<std::string> toUtf8(std::string_view bytes, std::string_view charset) {
+    const std::string name(charset);
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* from = ucnv_open(name.c_str(), &status);
+    if (U_FAILURE(status) || from == nullptr) return std::nullopt;
+    ucnv_close(from);
+    std::string out(bytes.size() * 4 + 4, '\0');
+    status = U_ZERO_ERROR;
+    const int32_t n =
+        ucnv_convert("UTF-8", name.c_str(), out.data(), static_cast<int32_t>(out.size()),
+                     bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int extra = c < 0x80           ? 0
+                          : (c >> 5) == 0x6  ? 1
+                          : (c >> 4) == 0xE  ? 2
+                          : (c >> 3) == 0x1E ? 3
+                                             : -1;
+        if (extra < 0 || (extra == 1 && c < 0xC2)) return false;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
+                return false;
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+std::string asUtf8(std::string_view bytes) {
+    if (isValidUtf8(bytes)) return std::string(bytes);
+    return toUtf8(bytes, "windows-1252").value_or(std::string());
+}
+
+std::string decodeQuotedPrintable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '=' && i + 2 < text.size()) {
+            const int hi = hexValue(text[i + 1]);
+            const int lo = hexValue(text[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::string base64Encode(std::string_view bytes) {
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+        if (i + 1 < bytes.size())
+            n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
+    }
+    return out;
+}
+
+std::string isoDate(Date d, bool withDashes) {
+    const YearMonthDay ymd = toYearMonthDay(d);
+    std::array<char, 16> buf{};
+    std::snprintf(buf.data(), buf.size(), withDashes ? "%04d-%02d-%02d" : "%04d%02d%02d", ymd.year,
+                  ymd.month, ymd.day);
+    return buf.data();
+}
+
+std::string isoTime(Time t, bool withColons) {
+    const HoursMinutes hm = toHoursMinutes(t);
+    std::array<char, 16> buf{};
+    std::snprintf(buf.data(), buf.size(), withColons ? "%02d:%02d:%02d" : "%02d%02d%02d", hm.hours,
+                  hm.minutes, hm.seconds);
+    return buf.data();
+}
+
+std::optional<ReadDate> readDate(std::string_view raw) {
+    const std::string text = trimmed(raw);
+    if (text.size() < 4) return std::nullopt;
+    if (text.compare(0, 2, "--") == 0) return yearless(text);
+    if (const auto iso = isoForm(text)) return iso;
+    const NumberRun run = numberRun(text);
+    if (run.numbers.size() == 3 && run.numbers[0].size() <= 2 && run.numbers[1].size() <= 2 &&
+        run.numbers[2].size() == 4) {
+        const int a = toInt(run.numbers[0]);
+        const int b = toInt(run.numbers[1]);
+        const int year = toInt(run.numbers[2]);
+        // "15.03.1980" and "15/03/1980" with a day that cannot be a month are day first;
+        // "3/15/1980" is month first, as the address books that write slashes write it.
+        const bool dayFirst = text.find('.') != std::string::npos || a > 12;
+        return dayFirst ? fullDate(year, b, a) : fullDate(year, a, b);
+    }
+    return wordForm(text, run);
+}
+
+std::optional<Time> readTime(std::string_view raw) {
+    const std::string text = trimmed(raw);
+    int parts[4] = {0, 0, 0, 0};
+    if (text.find(':') == std::string::npos) {
+        if (text.size() != 4 && text.size() != 6) return std::nullopt;
+        for (std::size_t i = 0; i < text.size(); i += 2) {
+            if (std::isdigit(static_cast<unsigned char>(text[i])) == 0 ||
+                std::isdigit(static_cast<unsigned char>(text[i + 1])) == 0)
+                return std::nullopt;
+            parts[i / 2] = toInt(text.substr(i, 2));
+        }
+    } else {
+        const NumberRun run = numberRun(text);
+        for (char c : run.separators)
+            if (c != ':' && c != '.') return std::nullopt;
+        if (run.numbers.size() < 2 || run.numbers.size() > 4) return std::nullopt;
+        for (std::size_t i = 0; i < run.numbers.size(); ++i) {
+            if (run.numbers[i].size() > 2) return std::nullopt;
+            parts[i] = toInt(run.numbers[i]);
+        }
+        if (run.numbers.size() == 4 && run.numbers[3].size() == 1) parts[3] *= 10;
+    }
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+    const Time t = composeTime(parts[0], parts[1], parts[2], parts[3]);
+    if (t == kNoTime) return std::nullopt;
+    return t;
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace ntx

@@ -1,0 +1,55 @@
+#pragma once
+// Text pieces shared by the exchange formats: character sets, quoted-printable, base64, the
+// dates and times as the formats write them, and the one rule for text cut to a field.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/format/Dates.h"
+
+namespace ntx {
+
+// `bytes` in the character set `charset` ("ISO-8859-1", "windows-1252", "UTF-8", ...) as
+// UTF-8; nothing when the character set is unknown.
+[[nodiscard]] std::optional<std::string> toUtf8(std::string_view bytes, std::string_view charset);
+
+// True when `text` is well-formed UTF-8.
+[[nodiscard]] bool isValidUtf8(std::string_view text);
+
+// UTF-8 as it stands, or text that is not UTF-8 read as Windows-1252 (what older address
+// books and spreadsheets write).
+[[nodiscard]] std::string asUtf8(std::string_view bytes);
+
+// "=C3=A9" -> the bytes C3 A9; a malformed escape is kept as it stands.
+[[nodiscard]] std::string decodeQuotedPrintable(std::string_view text);
+
+[[nodiscard]] std::string base64Encode(std::string_view bytes);
+
+// Year, month and day parts of a date as the formats write it: "1980-03-15" or "19800315".
+[[nodiscard]] std::string isoDate(Date d, bool withDashes = true);
+// "14:30:00" or "143000"; the hundredths of a second are not written.
+[[nodiscard]] std::string isoTime(Time t, bool withColons = true);
+
+// A date read from text: the date, or a month and day without a year.
+struct ReadDate {
+    Date date = kNoDate;
+    int month = 0;  // set, with day, when the text gives no year
+    int day = 0;
+    Time time = kNoTime;
+    [[nodiscard]] bool withoutYear() const { return date == kNoDate && month > 0; }
+};
+
+// Reads the usual birthday forms: "1980-03-15", "19800315", either with a time
+// ("T143000", "T14:30:00Z", "T14:30:00+01:00"), "--0315", "--03-15", "15.03.1980",
+// "3/15/1980" (month first unless the first number cannot be a month) and "15 March 1980".
+// Nothing when the text is not one of them or not a real day from 1801 on.
+[[nodiscard]] std::optional<ReadDate> readDate(std::string_view text);
+
+// A time "14:30", "14:30:15", "143015" or "14:30:15.25"; nothing when it is not a time.
+[[nodiscard]] std::optional<Time> readTime(std::string_view text);
+
+[[nodiscard]] std::string trimmed(std::string_view text);
+[[nodiscard]] std::string upperAscii(std::string_view text);
+
+}  // namespace ntx

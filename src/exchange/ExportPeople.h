@@ -1,0 +1,58 @@
+#pragma once
+// The export dialog: the format (vCard 4.0, vCard 3.0, iCalendar, CSV), which people (all,
+// or those of the birthday list's current tab while the list is open), for a calendar the
+// reminders and an alarm some days before each birthday, and the file, chosen through the
+// file dialog. OK writes the file with progress and tells what was written.
+
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+#include "data/AppContext.h"
+#include "exchange/Export.h"
+#include "platform/qt/CalledDialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+
+namespace ntx {
+
+// The birthday list's current tab: its number (birthdayTabPeople) and its text.
+struct ListTab {
+    int index = 0;
+    QString text;
+};
+
+class ExportPeople : public CalledDialog {
+    Q_OBJECT
+  public:
+    // Opens the dialog above `owner` on `thread`, not modal, or brings the open one forward.
+    // `tab` is the birthday list's tab while the list is open.
+    static ExportPeople* run(AppContext& app, ThreadContext& thread, QWidget* owner,
+                             std::optional<ListTab> tab, std::function<void()> done = {});
+
+  private:
+    ExportPeople(AppContext& app, ThreadContext& thread, QWidget* owner, std::optional<ListTab> tab,
+                 std::function<void()> done);
+    void build();
+    void chooseFile();
+    void formatChanged();
+    void exportNow();
+    [[nodiscard]] ExchangeFormat format() const;
+
+    AppContext& app_;
+    ThreadContext& thread_;
+    std::optional<ListTab> tab_;
+    QComboBox* format_ = nullptr;
+    QRadioButton* all_ = nullptr;
+    QRadioButton* tabPeople_ = nullptr;
+    QCheckBox* reminders_ = nullptr;
+    QCheckBox* alarm_ = nullptr;
+    QSpinBox* alarmDays_ = nullptr;
+    QLineEdit* file_ = nullptr;
+};
+
+}  // namespace ntx

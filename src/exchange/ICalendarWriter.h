@@ -1,0 +1,49 @@
+#pragma once
+// iCalendar (RFC 5545) events of the people and reminders, written with libical one event
+// at a time, so a file of any length is written in the same small amount of memory.
+//
+// A person with a date of birth becomes a yearly all-day event on the birthday, with a UID
+// that stays the same for the same record, so that a calendar reading the file again
+// updates the event instead of adding another. A 29 February birthday falls on the last
+// day of February: the 29th in leap years, the 28th in other years. A reminder becomes a
+// one-off event at its date and time (all day when it has no time).
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "platform/store/RecordBuffer.h"
+
+namespace ntx {
+
+// "BEGIN:VCALENDAR" with the version and the writing program; and the closing line.
+[[nodiscard]] std::string calendarBegin();
+[[nodiscard]] std::string calendarEnd();
+
+struct BirthdayEventOptions {
+    int alarmDaysBefore = -1;  // -1: no alarm
+    std::time_t stamp = 0;     // when the file is written (DTSTAMP)
+};
+
+// Writes the events of people one after another, reusing one event whose values change, so
+// that a long calendar costs no more than it must.
+class BirthdayEvents {
+  public:
+    explicit BirthdayEvents(const BirthdayEventOptions& options);
+    ~BirthdayEvents();
+    BirthdayEvents(const BirthdayEvents&) = delete;
+    BirthdayEvents& operator=(const BirthdayEvents&) = delete;
+
+    // The event of a person (`position`: the record's place in the file, which the UID is
+    // made of); empty for a person without a valid date of birth.
+    [[nodiscard]] std::string event(const RecordValues& person, std::int64_t position);
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+[[nodiscard]] std::string reminderEvent(const RecordValues& reminder, std::int64_t position,
+                                        std::time_t stamp);
+
+}  // namespace ntx

@@ -1,0 +1,22 @@
+#pragma once
+// The import from the File menu: the file dialog asks for a vCard or CSV file; the file is
+// read once without writing anything and a summary says how many people would be added,
+// how many are already present and which cards or lines cannot be read, and why; only when
+// the user then chooses to import are the people written, all in one transaction.
+
+#include <QWidget>
+
+#include "data/AppContext.h"
+
+namespace ntx {
+
+class ImportPeople {
+  public:
+    // Runs the import on `thread` (its Birthday file), with windows above `owner`.
+    static void run(AppContext& app, ThreadContext& thread, QWidget* owner);
+};
+
+// How many problem and notice lines a summary message shows; the rest can be copied.
+inline constexpr std::size_t kSummaryLinesShown = 15;
+
+}  // namespace ntx

@@ -1,0 +1,62 @@
+#pragma once
+// A file of people being read for an import, one person at a time, so that a file of any
+// length is read in the same small amount of memory.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/store/RecordBuffer.h"
+
+namespace ntx {
+
+// What reading one card or row gave besides the person.
+struct ReadOutcome {
+    std::string place;                 // "card 3 (line 12)", "line 7"
+    std::string problem;               // why the card or row could not be read; empty when it could
+    std::vector<std::string> notices;  // kept, with something the user should know
+};
+
+class PersonSource {
+  public:
+    virtual ~PersonSource() = default;
+    // Reads the next card or row into `person` (cleared first). Returns false at the end of
+    // the file; otherwise `outcome` tells whether a person was read.
+    virtual bool next(RecordBuffer& person, ReadOutcome& outcome) = 0;
+    // How much of the file has been read, 0 to 1.
+    [[nodiscard]] virtual double fractionRead() const = 0;
+};
+
+// The physical lines of a file, without their line ends, counted.
+class LineReader {
+  public:
+    explicit LineReader(const std::filesystem::path& path);
+    [[nodiscard]] bool isOpen() const { return in_.is_open(); }
+    // False at the end of the file.
+    bool read(std::string& line);
+    // The line read next, without taking it; false at the end.
+    bool peek(std::string& line);
+    [[nodiscard]] int lineNumber() const { return number_; }
+    [[nodiscard]] double fractionRead() const;
+
+  private:
+    bool readRaw(std::string& line);
+
+    std::ifstream in_;
+    std::uintmax_t size_ = 0;
+    std::uintmax_t done_ = 0;
+    int number_ = 0;
+    bool peeked_ = false;
+    bool peekedOk_ = false;
+    std::string peekLine_;
+};
+
+// The source for a file: vCard when its first text is "BEGIN:VCARD", CSV otherwise.
+// `error` says why the file cannot be read at all (nothing then).
+[[nodiscard]] std::unique_ptr<PersonSource> openPersonSource(const std::filesystem::path& path,
+                                                             std::string& error);
+
+}  // namespace ntx

@@ -1,0 +1,36 @@
+#pragma once
+// Reads people from a vCard file, version 2.1, 3.0 or 4.0: folded lines, quoted-printable
+// values with their soft line breaks, character sets, groups, and the usual birthday forms.
+// One card is held in memory at a time.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "exchange/PersonSource.h"
+#include "exchange/VCardProperty.h"
+
+namespace ntx {
+
+class VCardReader : public PersonSource {
+  public:
+    explicit VCardReader(const std::filesystem::path& path);
+    bool next(RecordBuffer& person, ReadOutcome& outcome) override;
+    [[nodiscard]] double fractionRead() const override { return lines_.fractionRead(); }
+
+  private:
+    // The next logical line (folds and soft line breaks joined); false at the end.
+    bool logicalLine(std::string& line, int& number);
+    bool readCard(std::vector<VCardProperty>& card, ReadOutcome& outcome);
+
+    LineReader lines_;
+    int cards_ = 0;
+    bool pendingBegin_ = false;  // a BEGIN:VCARD already read inside an unended card
+    int pendingLine_ = 0;
+};
+
+// Puts the properties of one card into `person`; a problem goes into `outcome`.
+void personFromCard(const std::vector<VCardProperty>& card, RecordBuffer& person,
+                    ReadOutcome& outcome);
+
+}  // namespace ntx

@@ -1,0 +1,224 @@
+// Import: awkward inputs, the derived fields, people already present, the summary before
+// writing and the one transaction.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "exchange/ExchangeFixture.h"
+#include "exchange/Import.h"
+
+namespace ntx {
+namespace {
+
+using test::StoreFixture;
+
+void writeFile(const std::filesystem::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::int64_t countPeople(FileAccessManager& file) {
+    if (!file.open()) return -1;
+    const std::int64_t n = file.recordCount().valueOr(-1);
+    file.close();
+    return n;
+}
+
+std::string reportText(const ImportSummary& s) {
+    std::string text;
+    for (const std::string& line : importReport(s)) text += line + "\n";
+    return text;
+}
+
+std::string card(const std::string& lines) {
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n";
+}
+
+struct Awkward {
+    const char* name;
+    const char* fileName;
+    std::string content;
+    int added;
+    const char* inReport;  // a part of the summary that says what happened
+};
+
+TEST(Import, AwkwardInputsGiveAClearMessageAndNothingHalfWritten) {
+    const std::string megabyteNote(1000000, 'x');
+    const Awkward cases[] = {
+        {"folded and quoted-printable lines", "a.vcf",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;J="
+         "\r\n"
+         "=FCrgen\r\nNOTE:A long note that is\r\n  folded over two lines\r\nBDAY:1975-06-01\r\n"
+         "END:VCARD\r\n",
+         1, "1 person added."},
+        {"a card without a name", "b.vcf", card("NOTE:nobody\r\n") + card("N:Kept;Anna;;;\r\n"), 1,
+         "card 1 (line 1): it has no first or last name"},
+        {"a broken date", "c.vcf", card("N:Doe;Jane;;;\r\nBDAY:1980-13-45\r\n"), 0,
+         "the birthday \"1980-13-45\" is not a date"},
+        {"a date in the future", "d.vcf", card("N:Doe;Baby;;;\r\nBDAY:2030-01-01\r\n"), 0,
+         "lies in the future"},
+        {"a CSV with a missing quote", "e.csv",
+         "First Name,Last Name,Notes\r\nAnn,Lee,fine\r\nBob,Ray,\"never closed\r\nCid,Oak,x\r\n", 1,
+         "line 3: a quoted field opened on this line is not closed"},
+        {"a CSV row longer than its header", "f.csv", "First Name,Last Name\r\nAnn,Lee,extra\r\n",
+         0, "line 2: it has 3 fields, the header 2"},
+        {"a 1 MB note", "g.vcf", card("N:Long;Note;;;\r\nNOTE:" + megabyteNote + "\r\n"), 1,
+         "the notes are cut to 2000 characters (1000000 given)"},
+        {"a card without its end", "h.vcf",
+         "BEGIN:VCARD\r\nN:One;A;;;\r\nBEGIN:VCARD\r\nN:Two;B;;;\r\nEND:VCARD\r\n"
+         "BEGIN:VCARD\r\nN:Three;C;;;\r\n",
+         1, "it has no END:VCARD before the next card"},
+        {"an unknown character set", "i.vcf", card("N;CHARSET=X-NOPE:Doe;J;;;\r\n"), 0,
+         "the character set \"X-NOPE\" of N is not known"},
+        {"text outside the cards", "j.vcf", "BEGIN:VCARD\r\nN:In;A;;;\r\nEND:VCARD\r\nstray\r\n", 1,
+         "line 4: it lies outside any card"},
+        {"a birthday without a year", "k.vcf", card("N:Day;Only;;;\r\nBDAY:--0315\r\n"), 1,
+         "the birthday 15 March has no year; it is kept in the notes"},
+        {"a long last name", "l.csv",
+         "Last Name,First Name\r\nAbcdefghijklmnopqrstuvwxyzABCDEF,Al\r\n", 1,
+         "the last name is cut to 25 characters (32 given)"},
+        {"a file in UTF-16", "m.csv", std::string("\xFF\xFEN\0a\0m\0e\0", 10), 0,
+         "save it as UTF-8"},
+    };
+    for (const Awkward& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        const auto path = f.folder / c.fileName;
+        writeFile(path, c.content);
+        const ImportSummary plan = importPeople(f.people(), path, ImportMode::Plan, test::today());
+        EXPECT_EQ(countPeople(f.people()), 0) << "the summary wrote nothing";
+        EXPECT_EQ(plan.added, c.added);
+        const ImportSummary done = importPeople(f.people(), path, ImportMode::Write, test::today());
+        EXPECT_NE(reportText(done).find(c.inReport), std::string::npos) << reportText(done);
+        EXPECT_EQ(countPeople(f.people()), c.added);
+        EXPECT_TRUE(f.messages.shown.empty()) << "no message box of the store";
+    }
+}
+
+TEST(Import, PeopleGetTheFieldsTheEntryFormDerives) {
+    StoreFixture f;
+    const auto path = f.folder / "p.vcf";
+    writeFile(path, card("N:Lee;Ann;;;\r\nBDAY:1980-03-15\r\nEMAIL:Ann.Lee@Example.COM\r\n") +
+                        card("FN:Cher\r\n") + card("N:Day;Only;;;\r\nBDAY:--0229\r\n"));
+    const ImportSummary s = importPeople(f.people(), path, ImportMode::Write, test::today());
+    ASSERT_EQ(s.added, 3) << reportText(s);
+    const auto people = test::peopleInFile(f.people());
+    ASSERT_EQ(people.size(), 3u);
+    // By name: "Cher", "Day, Only", "Lee, Ann".
+    const RecordValues& ann = people[2];
+    EXPECT_EQ(ann.fields[bir::ASAT].number, test::today());
+    EXPECT_EQ(ann.fields[bir::AGE].number, 46);
+    EXPECT_EQ(ann.fields[bir::STAR].text, "Pisces");
+    EXPECT_EQ(ann.fields[bir::MONTHBORN].text, "March");
+    EXPECT_EQ(ann.fields[bir::MONTHTAG].number, 3);
+    EXPECT_EQ(ann.fields[bir::DAYBORN].number, 15);
+    EXPECT_EQ(ann.fields[bir::DAYANDMONTHBORN].text, "15  March");
+    EXPECT_EQ(ann.fields[bir::CLIPNAME].text, "Lee, Ann");
+    EXPECT_EQ(ann.fields[bir::CLIPNAME2].text, "Ann Lee");
+    EXPECT_EQ(ann.fields[bir::ADD1].text, "Ann Lee");
+    EXPECT_EQ(ann.fields[bir::EMAIL].text, "ann.lee@example.com");
+    // A formatted name alone is a last name; without a date of birth there is no "as at".
+    EXPECT_EQ(people[0].fields[bir::LASTNAME].text, "Cher");
+    EXPECT_EQ(people[0].fields[bir::ASAT].number, kNoDate);
+    // A birthday without a year stays in the notes.
+    EXPECT_EQ(people[1].fields[bir::DOB].number, kNoDate);
+    EXPECT_EQ(people[1].memo, "Birthday: 29 February (no year given)");
+}
+
+TEST(Import, PeopleAlreadyPresentAreSkippedAsTheNameKeyCompares) {
+    StoreFixture f;
+    test::FullPerson p;
+    p.last = "DUPONT";
+    p.first = "élodie";
+    p.dob = composeDate(5, 1, 1990);
+    test::addFull(f.people(), p);
+    const auto path = f.folder / "d.csv";
+    writeFile(path,
+              "Last Name,First Name,Birthday\r\n"
+              "Dupont,Élodie,1990-05-01\r\n"    // present: case aside
+              "Dupont,Élodie,1990-05-02\r\n"    // another day: added
+              "dupont,ÉLODIE,1990-05-02\r\n"    // the row before in other capitals: skipped
+              "Dupont,Elodie,1990-05-01\r\n");  // without the accent another name: added
+    const ImportSummary s = importPeople(f.people(), path, ImportMode::Write, test::today());
+    EXPECT_EQ(s.added, 2) << reportText(s);
+    EXPECT_EQ(s.skipped, 2);
+    EXPECT_EQ(countPeople(f.people()), 3);
+}
+
+TEST(Import, TheSummaryWritesNothingAndAStoppedImportAddsNobody) {
+    StoreFixture f;
+    const auto path = f.folder / "many.csv";
+    std::string csv = "Last Name,First Name\r\n";
+    for (int i = 0; i < 1000; ++i) csv += "Person" + std::to_string(i) + ",Some\r\n";
+    writeFile(path, csv);
+    int told = 0;
+    const ImportSummary plan =
+        importPeople(f.people(), path, ImportMode::Plan, test::today(), [&](double) {
+            ++told;
+            return true;
+        });
+    EXPECT_EQ(plan.added, 1000);
+    EXPECT_GT(told, 1) << "progress is told while the file is read";
+    EXPECT_EQ(countPeople(f.people()), 0);
+
+    // Stopped after 500 people were inserted: the transaction is rolled back.
+    const ImportSummary stopped = importPeople(f.people(), path, ImportMode::Write, test::today(),
+                                               [](double fraction) { return fraction < 0.5; });
+    EXPECT_FALSE(stopped.written);
+    EXPECT_EQ(stopped.added, 0);
+    EXPECT_NE(stopped.error.find("nothing has been added"), std::string::npos);
+    EXPECT_EQ(countPeople(f.people()), 0);
+
+    const ImportSummary done = importPeople(f.people(), path, ImportMode::Write, test::today());
+    EXPECT_TRUE(done.written);
+    EXPECT_EQ(countPeople(f.people()), 1000);
+}
+
+TEST(Import, CommonCsvHeadersOfMailProgramsAndWebAddressBooks) {
+    struct Case {
+        const char* name;
+        std::string csv;
+    };
+    const Case cases[] = {
+        {"mail program",
+         "First Name,Middle Name,Last Name,Birthday,E-mail Address,E-mail 2 Address,Home Phone,"
+         "Business Phone,Mobile Phone,Home Fax,Home Street,Home City,Home State,Home Postal Code,"
+         "Home Country/Region,Notes\r\n"
+         "Ann,Beth,Lee,3/15/1980,ann@x.org,ann2@x.org,111,222,333,444,1 High St,Leeds,WY,LS1,UK,"
+         "\"two\nlines\"\r\n"},
+        {"web address book",
+         "Given Name,Additional Name,Family Name,Birthday,E-mail 1 - Value,E-mail 2 - Value,"
+         "Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value,Phone 3 - Type,"
+         "Phone 3 - Value,Phone 4 - Type,Phone 4 - Value,Address 1 - Street,Address 1 - City,"
+         "Address 1 - Region,Address 1 - Postal Code,Address 1 - Country,Notes\r\n"
+         "Ann,Beth,Lee,1980-03-15,ann@x.org,ann2@x.org,Mobile,333,Home,111,Work,222,Home Fax,444,"
+         "1 High St,Leeds,WY,LS1,UK,\"two\nlines\"\r\n"},
+        {"address book with separate birth fields, semicolons",
+         "First Name;Last Name;Middle Name;Birth Year;Birth Month;Birth Day;Primary Email;"
+         "Secondary Email;Home Phone;Work Phone;Mobile Number;Fax Number;Home Address;Home City;"
+         "Home State;Home ZipCode;Home Country;Notes\r\n"
+         "Ann;Lee;Beth;1980;3;15;ann@x.org;ann2@x.org;111;222;333;444;1 High St;Leeds;WY;LS1;UK;"
+         "\"two\nlines\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        const auto path = f.folder / "c.csv";
+        writeFile(path, c.csv);
+        const ImportSummary s = importPeople(f.people(), path, ImportMode::Write, test::today());
+        ASSERT_EQ(s.added, 1) << reportText(s);
+        const RecordValues p = test::peopleInFile(f.people()).at(0);
+        const std::pair<int, const char*> expected[] = {
+            {bir::FIRSTNAME, "Ann"},   {bir::SECONDNAME, "Beth"},   {bir::LASTNAME, "Lee"},
+            {bir::EMAIL, "ann@x.org"}, {bir::EMAIL2, "ann2@x.org"}, {bir::HOMEPHONE, "111"},
+            {bir::WORKPHONE, "222"},   {bir::MOBILEPHONE, "333"},   {bir::FAX, "444"},
+            {bir::ADD2, "1 High St"},  {bir::ADD4, "Leeds"},        {bir::STATECODE, "WY"},
+            {bir::POSTCODE, "LS1"},    {bir::ADD5, "UK"},           {bir::ADD1, "Ann Lee"}};
+        for (const auto& [field, text] : expected)
+            EXPECT_EQ(p.fields[field].text, text) << test::fieldName(field);
+        EXPECT_EQ(p.fields[bir::DOB].number, composeDate(3, 15, 1980));
+        EXPECT_EQ(p.memo, "two\nlines");
+    }
+}
+
+}  // namespace
+}  // namespace ntx
