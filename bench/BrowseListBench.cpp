@@ -7,10 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <fstream>
 
 #include "PeopleGenerator.h"
 #include "RatioReporter.h"
+#include "ResidentMemory.h"
 #include "data/BirthdayFile.h"
 #include "data/FileAccessSet.h"
 #include "platform/qt/BrowseList.h"
@@ -118,15 +118,6 @@ BENCHMARK(MonthTab_Store)->Unit(benchmark::kMillisecond);
 BENCHMARK(MonthTab_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollToEnd_Store)->Unit(benchmark::kMillisecond);
 
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 // Scrolls row by row through every person of the name order and reports how much the
 // resident memory grew.
 void reportMemory() {
@@ -134,10 +125,10 @@ void reportMemory() {
     list.setFormat(kFormat, kFields);
     list.setSortOrder({birkey::NameKey, "", bir::LASTNAME});
     showFirstPage(list);
-    const long before = residentKiB();
+    const long before = bench::residentKiB();
     const int rows = list.model().rowCount();
     for (int row = 0; row < rows; ++row) benchmark::DoNotOptimize(list.model().rowAt(row));
-    const long after = residentKiB();
+    const long after = bench::residentKiB();
     std::printf(
         "\nscrolling through %d people: resident memory %ld KiB before, %ld KiB after (+%ld KiB)\n",
         rows, before, after, after - before);

@@ -8,10 +8,10 @@
 
 #include <QApplication>
 #include <chrono>
-#include <fstream>
 
 #include "PeopleGenerator.h"
 #include "RatioReporter.h"
+#include "ResidentMemory.h"
 #include "data/BirthdayFile.h"
 #include "data/FileAccessSet.h"
 #include "platform/store/Sqlite.h"
@@ -87,22 +87,13 @@ void AllByName_Bare(benchmark::State& state) {
 BENCHMARK(AllByName_Store)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllByName_Bare)->Unit(benchmark::kMillisecond);
 
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // Opens the preview on a freshly read report and pages through it.
 void reportPreview() {
-    const long before = residentKiB();
+    const long before = bench::residentKiB();
     PrintBirthAllByName report;
     const std::shared_ptr<const ReportLayout> layout = readReport(report);
     ScriptedUi ui;
@@ -124,7 +115,7 @@ void reportPreview() {
         benchmark::DoNotOptimize(preview->grab());
         slowest = std::max(slowest, millisecondsSince(start));
     }
-    const long after = residentKiB();
+    const long after = bench::residentKiB();
     std::printf(
         "\npreview of %d pages: first page %.1f ms after reading (target 300), slowest "
         "other page %.1f ms (target 100)\n",
