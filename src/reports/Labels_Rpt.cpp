@@ -21,6 +21,7 @@ Labels_Rpt::Labels_Rpt() {
     settings_.progressCaption = QStringLiteral("Report BirthdayFile");
     settings_.cancelTip = QStringLiteral("Cancel Report");
     settings_.cancelIcon = QStringLiteral("WACANCEL.ICO");
+    settings_.progressFont = QStringLiteral("MS Sans Serif");
 }
 
 // In thousandths of an inch.

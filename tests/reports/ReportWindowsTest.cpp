@@ -182,6 +182,42 @@ TEST_F(ReportWindows, TheIntegrityReportSilencesOnlyItsOwnNotice) {
     EXPECT_EQ(f.threads.size(), 1U);
 }
 
+// Records the caption and the Cancel button of each progress window as it is shown.
+class ProgressWatcher : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* window = qobject_cast<ProgressWindow*>(watched);
+            window && event->type() == QEvent::Show) {
+            captions << window->windowTitle();
+            cancelTips << window->cancelButton()->toolTip();
+            cancelIcons << !window->cancelButton()->icon().isNull();
+        }
+        return false;
+    }
+    QStringList captions;
+    QStringList cancelTips;
+    QList<bool> cancelIcons;
+};
+
+TEST_F(ReportWindows, TheLabelsHaveTheirOwnProgressCaptionAndCancel) {
+    ProgressWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    std::optional<ReportRun::Outcome> outcome;
+    ThreadContext& thread = f.threads.start();
+    ReportRun* run =
+        ReportRun::start(f.app, makeReport("Labels_Rpt"), {&thread, true, nullptr, {}, {}});
+    QObject::connect(run, &ReportRun::ended,
+                     [&](ReportRun::Outcome o, const QString&) { outcome = o; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topLevel<ReportPreview>({}) != nullptr; }));
+    qApp->removeEventFilter(&watcher);
+    EXPECT_EQ(watcher.captions, QStringList{QStringLiteral("Report BirthdayFile")});
+    EXPECT_EQ(watcher.cancelTips, QStringList{QStringLiteral("Cancel Report")});
+    EXPECT_EQ(watcher.cancelIcons, QList<bool>{true});
+    topLevel<ReportPreview>({})->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
+    EXPECT_EQ(*outcome, ReportRun::Outcome::Previewed);
+}
+
 // The report of the list by name, slowed so that its reading takes many slices.
 class SlowReport : public PrintBirthAllByName {
   public:

@@ -33,6 +33,7 @@ struct ReportSettings {
     QString cancelText = QStringLiteral("Cancel");
     QString cancelTip;  // the Cancel button's tip and icon, where the report has them
     QString cancelIcon;
+    QString progressFont;  // the progress window's face at 8 points, where the report names one
     bool noRecordsNotice = true;  // the frame's "No Records" notice when nothing is selected
 };
 

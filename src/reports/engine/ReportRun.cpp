@@ -86,6 +86,10 @@ void ReportRun::openAndRead() {
 
     const ReportSettings& settings = report_->settings();
     progress_ = new ProgressWindow(app_, settings.procedure, settings.progressCaption, call_.owner);
+    if (!settings.progressFont.isEmpty()) {
+        progress_->setFont(QFont(settings.progressFont, 8));
+        progress_->arrange(ProgressWindow::Layout{});  // its dialog units follow the font
+    }
     progress_->setCancelText(settings.cancelText);
     if (!settings.cancelTip.isEmpty()) progress_->cancelButton()->setToolTip(settings.cancelTip);
     if (!settings.cancelIcon.isEmpty())
