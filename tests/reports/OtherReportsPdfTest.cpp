@@ -9,6 +9,7 @@
 
 #include "reports/PrintA_SINGLEBirthdayBookWithNotes.h"
 #include "reports/PrintBirthAgesToday.h"
+#include "reports/PrintDataIntegrityBirthdayRpt.h"
 #include "reports/ReportFixture.h"
 
 namespace ntx::test {
@@ -322,6 +323,33 @@ TEST(IntegrityReport, CountsWhatNeedsAttentionAndSaysSoWhenNothingDoes) {
     EXPECT_TRUE(contains(pdf, QStringLiteral("Skipped, Sue")));
     EXPECT_FALSE(contains(pdf, QStringLiteral("Fine")));
     EXPECT_TRUE(contains(pdf, QStringLiteral("2 records.")));
+}
+
+// The three boxes of a line: excluded from printed reports, from age updates, no date of birth.
+TEST(IntegrityReport, EachConditionThatHoldsTicksItsBox) {
+    const LocaleConventions locale = conventionsOfUserLocale();
+    ReportStart start;
+    start.locale = &locale;
+    const struct {
+        int skipPrint, updateAge;
+        Date dob;
+        std::vector<bool> ticked;
+    } cases[] = {{1, 0, ymd(1980, 1, 1), {true, false, false}},
+                 {0, 1, kNoDate, {false, true, true}},
+                 {1, 1, kNoDate, {true, true, true}}};
+    PrintDataIntegrityBirthdayRpt report;
+    report.begin(start);
+    for (const auto& c : cases) {
+        RecordBuffer person(birthdayFile());
+        person.setNumber(bir::SKIPPRINTBIRTH, c.skipPrint);
+        person.setNumber(bir::UPDATEAGE, c.updateAge);
+        person.setDate(bir::DOB, c.dob);
+        const BandValues values = report.step({person.values(), 1});
+        ASSERT_EQ(values.size(), 7U);
+        for (std::size_t box = 0; box < 3; ++box)
+            EXPECT_EQ(!values[2 + box].isEmpty(), c.ticked[box]) << box;
+    }
+    EXPECT_EQ(report.footerValues(), BandValues{QStringLiteral("3")});
 }
 
 TEST(Labels, ThirtyToASheetRowByRow) {
