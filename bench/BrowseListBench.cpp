@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include "BenchFiles.h"
 #include "PeopleGenerator.h"
 #include "RatioReporter.h"
 #include "ResidentMemory.h"
@@ -26,20 +27,7 @@ const char* const kFormat =
     "41C|M*~Born~L(2)@D017B@";
 const std::vector<int> kFields = {bir::LASTNAME, bir::FIRSTNAME, bir::MONTHBORN, bir::DOB};
 
-struct Files {
-    ErrorManager errors;
-    FileAccessSet set{errors, bench::benchmarkFolder()};
-    SqliteDatabase bare;
-    Files() {
-        if (!set.birthdays().open()) std::abort();
-        bare.open((bench::benchmarkFolder() / "BDAY.tps").string(), SQLITE_OPEN_READONLY);
-    }
-};
-
-Files& files() {
-    static Files f;
-    return f;
-}
+using bench::files;
 
 // Shows the first page as the table would: every cell of its rows formatted.
 void showFirstPage(BrowseList& list) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <chrono>
 
+#include "BenchFiles.h"
 #include "PeopleGenerator.h"
 #include "RatioReporter.h"
 #include "ResidentMemory.h"
@@ -25,20 +26,7 @@ namespace {
 using namespace ntx;
 using Clock = std::chrono::steady_clock;
 
-struct Files {
-    ErrorManager errors;
-    FileAccessSet set{errors, bench::benchmarkFolder()};
-    SqliteDatabase bare;
-    Files() {
-        if (!set.birthdays().open()) std::abort();
-        bare.open((bench::benchmarkFolder() / "BDAY.tps").string(), SQLITE_OPEN_READONLY);
-    }
-};
-
-Files& files() {
-    static Files f;
-    return f;
-}
+using bench::files;
 
 const LocaleConventions& locale() {
     static const LocaleConventions conventions = conventionsOfUserLocale();

@@ -54,14 +54,12 @@ BirthdayListing::BirthdayListing(ListingStyle style) : style_(std::move(style)) 
 ReportDesign BirthdayListing::design() const {
     ReportDesign d = listPageDesign(style_.title, style_.titleWidth);
     ReportBand& header = *d.header;
-    header.slotCount = 2;
     header.controls.push_back(fixedText(QStringLiteral("Name"), {21, 30, 22, 4}));
     header.controls.push_back(fixedText(QStringLiteral("Born"), {100, 30, 11, 4}));
     header.controls.push_back(slotText(1, {143, 30, 28, 4}));
     header.controls.push_back(fixedText(QStringLiteral("Star"), {174, 30, 11, 4}));
 
     ReportBand& footer = *d.footer;
-    footer.slotCount = 1;
     footer.controls.push_back(fixedText(style_.footerNote.text, style_.footerNote.at));
     footer.controls.push_back(slotText(0, style_.footnoteAt));
     if (style_.notesInclusive)
@@ -70,7 +68,6 @@ ReportDesign BirthdayListing::design() const {
 
     ReportBand& detail = d.detail;
     detail.at = style_.band;
-    detail.slotCount = SlotCount;
     const double y = style_.lineY;
     detail.controls = {
         slotText(MergeName, {17, y, 78, 5}),

@@ -70,13 +70,6 @@ std::unique_ptr<Report> makeReport(std::string_view procedure) {
     return nullptr;
 }
 
-std::vector<std::string_view> reportNames() {
-    std::vector<std::string_view> names;
-    for (const ReportEntry& entry : kReports) names.push_back(entry.name);
-    names.push_back(kPersonPage);
-    return names;
-}
-
 void registerReports(AppContext& app, QWidget* frame) {
     for (const ReportEntry& entry : kReports) {
         app.procedures.add(std::string(entry.name), ProcedureRun::NewThread,

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "data/AppContext.h"
 #include "reports/engine/Report.h"
@@ -15,7 +14,6 @@ namespace ntx {
 
 // A new report of that procedure name; null for a name that is no report.
 [[nodiscard]] std::unique_ptr<Report> makeReport(std::string_view procedure);
-[[nodiscard]] std::vector<std::string_view> reportNames();
 
 // Registers every report and "Win_SelectMonth". Reports open their windows above `frame`.
 void registerReports(AppContext& app, QWidget* frame);

@@ -20,14 +20,12 @@ ReportDesign smallDesign() {
     ReportDesign d;
     ReportBand header;
     header.at = {0, 0, 100, 10};
-    header.slotCount = 1;
     header.controls.push_back(slotText(0, {0, 0, 50, 5}));
     d.header = header;
     ReportBand footer = header;
     footer.at = {0, 40, 100, 10};
     d.footer = footer;
     d.detail.at = {0, 0, 100, 5};
-    d.detail.slotCount = 2;
     d.detail.controls = {slotText(0, {0, 0, 50, 5}), memoBox(1, {0, 5, 60, 0})};
     d.detail.at.height = 5;
     d.detailTop = 10;

@@ -80,8 +80,8 @@ ReportDesign pageDesign(ReportRect header, ReportRect footer, double detailTop,
                         double detailHeight) {
     ReportDesign d;
     d.font = reportFont();
-    d.header = ReportBand{header, {}, 1};
-    d.footer = ReportBand{footer, {}, 1};
+    d.header = ReportBand{header, {}};
+    d.footer = ReportBand{footer, {}};
     d.detailTop = detailTop;
     d.detailHeight = detailHeight;
     return d;

@@ -59,7 +59,6 @@ struct ReportControl {
 struct ReportBand {
     ReportRect at;  // the band's place on the page; a detail band's y is unused
     std::vector<ReportControl> controls;
-    int slotCount = 0;  // how many values the band takes
 };
 
 // Labels: detail bands fill a grid of cells row by row, left to right; a page holds
