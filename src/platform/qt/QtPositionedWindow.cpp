@@ -13,9 +13,8 @@ bool QtPositionedWindow::isMinimized() const {
     return window_ && window_->isMinimized();
 }
 
-WindowPlacement QtPositionedWindow::placement() const {
-    if (!window_) return {};
-    const DialogUnits du(window_->font());
+std::optional<WindowPlacement> QtPositionedWindow::pixelPlacement() const {
+    if (!window_) return std::nullopt;
     // A window of its own is moved by its frame (move() places the frame's corner) and sized
     // by its inside, so that is what is saved; a child window has no frame of the desktop's.
     QRect inside = window_->geometry();
@@ -26,8 +25,25 @@ WindowPlacement QtPositionedWindow::placement() const {
         inside = window_->normalGeometry();
         corner = inside.topLeft() - frame;
     }
-    return {du.fromPixelsX(corner.x()), du.fromPixelsY(corner.y()), du.fromPixelsX(inside.width()),
-            du.fromPixelsY(inside.height())};
+    return WindowPlacement{corner.x(), corner.y(), inside.width(), inside.height()};
+}
+
+WindowPlacement QtPositionedWindow::unitsOf(const WindowPlacement& pixels) const {
+    if (!window_) return {};
+    const DialogUnits du(window_->font());
+    return {du.fromPixelsX(pixels.x), du.fromPixelsY(pixels.y), du.fromPixelsX(pixels.width),
+            du.fromPixelsY(pixels.height)};
+}
+
+WindowPlacement QtPositionedWindow::placement() const {
+    const auto pixels = pixelPlacement();
+    return pixels ? unitsOf(*pixels) : WindowPlacement{};
+}
+
+void QtPositionedWindow::placeInPixels(const WindowPlacement& pixels, bool sized) {
+    if (!window_) return;
+    window_->move(pixels.x, pixels.y);
+    if (sized) window_->resize(pixels.width, pixels.height);
 }
 
 std::optional<WindowPlacement> QtPositionedWindow::visibleArea() const {

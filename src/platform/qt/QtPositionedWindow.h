@@ -19,6 +19,9 @@ class QtPositionedWindow : public PositionedWindow {
     [[nodiscard]] bool isResizable() const override { return resizable_; }
     [[nodiscard]] WindowPlacement placement() const override;
     [[nodiscard]] std::optional<WindowPlacement> visibleArea() const override;
+    [[nodiscard]] std::optional<WindowPlacement> pixelPlacement() const override;
+    [[nodiscard]] WindowPlacement unitsOf(const WindowPlacement& pixels) const override;
+    void placeInPixels(const WindowPlacement& pixels, bool sized) override;
     void moveTo(int x, int y) override;
     void resizeTo(int width, int height) override;
     void setMaximized(bool maximized) override;

@@ -19,6 +19,10 @@ constexpr std::string_view kXPos = "XPos";
 constexpr std::string_view kYPos = "YPos";
 constexpr std::string_view kWidth = "Width";
 constexpr std::string_view kHeight = "Height";
+constexpr std::string_view kXPixels = "XPixels";
+constexpr std::string_view kYPixels = "YPixels";
+constexpr std::string_view kWidthPixels = "WidthPixels";
+constexpr std::string_view kHeightPixels = "HeightPixels";
 
 std::string yesNo(bool b) {
     return b ? "Yes" : "No";
@@ -51,6 +55,34 @@ std::pair<int, int> withTitleBarIn(int x, int y, int width, const WindowPlacemen
     return {x, y};
 }
 
+// The saved place in pixels, when it is there and still rounds to the saved units (the
+// position as it will be restored, and the size when the window is sized).
+std::optional<WindowPlacement> exactPlacement(const SettingsStore& settings,
+                                              std::string_view section,
+                                              const PositionedWindow& window,
+                                              std::optional<std::pair<int, int>> at,
+                                              std::optional<std::pair<int, int>> size) {
+    if (!at) return std::nullopt;
+    const auto read = [&](std::string_view key) {
+        return wholeNumber(settings.fetchValue(section, key));
+    };
+    const auto x = read(kXPixels);
+    const auto y = read(kYPixels);
+    if (!x || !y) return std::nullopt;
+    WindowPlacement px{*x, *y, 0, 0};
+    if (size) {
+        const auto w = read(kWidthPixels);
+        const auto h = read(kHeightPixels);
+        if (!w || !h || *w <= 0 || *h <= 0) return std::nullopt;
+        px.width = *w;
+        px.height = *h;
+    }
+    const WindowPlacement units = window.unitsOf(px);
+    if (units.x != at->first || units.y != at->second) return std::nullopt;
+    if (size && (units.width != size->first || units.height != size->second)) return std::nullopt;
+    return px;
+}
+
 }  // namespace
 
 bool updateWindowPosition(SettingsStore& settings, std::string_view section,
@@ -71,6 +103,13 @@ bool updateWindowPosition(SettingsStore& settings, std::string_view section,
     set(kYPos, keepPosition ? std::optional(p.y) : std::nullopt);
     set(kWidth, keepSize ? std::optional(p.width) : std::nullopt);
     set(kHeight, keepSize ? std::optional(p.height) : std::nullopt);
+    const std::optional<WindowPlacement> px = window.pixelPlacement();
+    const bool pixelPosition = keepPosition && px.has_value();
+    const bool pixelSize = keepSize && px.has_value();
+    set(kXPixels, pixelPosition ? std::optional(px->x) : std::nullopt);
+    set(kYPixels, pixelPosition ? std::optional(px->y) : std::nullopt);
+    set(kWidthPixels, pixelSize ? std::optional(px->width) : std::nullopt);
+    set(kHeightPixels, pixelSize ? std::optional(px->height) : std::nullopt);
     return settings.apply(changes);
 }
 
@@ -92,9 +131,16 @@ void fetchWindowPosition(const SettingsStore& settings, std::string_view section
             const int width = sized ? *w : window.placement().width;
             std::tie(*x, *y) = withTitleBarIn(*x, *y, width, *area);
         }
-        window.moveTo(*x, *y);
     }
-    if (sized) window.resizeTo(*w, *h);
+    const auto exact = exactPlacement(settings, section, window,
+                                      x && y ? std::optional(std::pair(*x, *y)) : std::nullopt,
+                                      sized ? std::optional(std::pair(*w, *h)) : std::nullopt);
+    if (exact) {
+        window.placeInPixels(*exact, sized);
+    } else {
+        if (x && y) window.moveTo(*x, *y);
+        if (sized) window.resizeTo(*w, *h);
+    }
     if (maximizeYes && !window.isMaximized()) window.setMaximized(true);
     window.setMinimized(isWord(read(kMinimize), "Yes"));
 }

@@ -4,7 +4,11 @@
 //
 // Keys: "Maximize" and "Minimize" ("Yes" or "No"), "XPos" and "YPos", and "Width" and
 // "Height" only for a window the user can resize. Positions and sizes are whole numbers in
-// the window's own units (dialog units), as the window reports and takes them.
+// the window's own units (dialog units), as the window reports and takes them. Beside them
+// the same place in pixels ("XPixels", "YPixels", "WidthPixels", "HeightPixels"), so that
+// a window comes back to the pixel rather than to the nearest dialog unit; the pixels are
+// used only while they still round to the units saved (another program may have changed
+// those).
 //
 // The position is that of the window's outer edge (its frame, with the title bar the window
 // manager draws) and the size that of its inside, both as saved and as restored, so a window
@@ -41,6 +45,17 @@ class PositionedWindow {
     [[nodiscard]] virtual std::optional<WindowPlacement> visibleArea() const {
         return std::nullopt;
     }
+    // The same placement in the screen's pixels, for a window whose units are coarser than
+    // pixels; nothing where the units are all there is.
+    [[nodiscard]] virtual std::optional<WindowPlacement> pixelPlacement() const {
+        return std::nullopt;
+    }
+    // The units a placement in pixels rounds to.
+    [[nodiscard]] virtual WindowPlacement unitsOf(const WindowPlacement& pixels) const {
+        return pixels;
+    }
+    // Moves the window to a position in pixels and, when `sized`, gives it that size.
+    virtual void placeInPixels(const WindowPlacement& /*pixels*/, bool /*sized*/) {}
     virtual void moveTo(int x, int y) = 0;
     virtual void resizeTo(int width, int height) = 0;
     virtual void setMaximized(bool maximized) = 0;

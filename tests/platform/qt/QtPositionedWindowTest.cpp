@@ -48,10 +48,9 @@ TEST_F(QtWindowPlace, AFramedWindowOpensWhereItWasLeftEveryTime) {
         fetchWindowPosition(store, "Win", positioned);
         w.show();
         QApplication::processEvents();
-        // Dialog units round by less than one unit, never by a title bar.
-        EXPECT_NEAR(w.frameGeometry().y(), frame.y(), 1);
-        EXPECT_NEAR(w.frameGeometry().x(), frame.x(), 2);
-        EXPECT_NEAR(w.height(), left.window.height(), 1);
+        // To the pixel, though dialog units are coarser than pixels.
+        EXPECT_EQ(w.frameGeometry().topLeft(), frame.topLeft());
+        EXPECT_EQ(w.size(), left.window.size());
         ASSERT_TRUE(updateWindowPosition(store, "Win", positioned));
         EXPECT_EQ(store.fetchValue("Win", "XPos"), firstX);
         EXPECT_EQ(store.fetchValue("Win", "YPos"), firstY);

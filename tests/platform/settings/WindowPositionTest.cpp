@@ -88,6 +88,37 @@ TEST_F(WindowPositions, Saving) {
     }
 }
 
+// A window whose units are two pixels: the place in pixels comes back exactly while it
+// still rounds to the saved units, and the units win once another program changed them.
+TEST_F(WindowPositions, PixelsComeBackExactlyWhileTheyMatchTheUnits) {
+    struct PixelWindow : FakeWindow {
+        PixelWindow() : FakeWindow(true) {}
+        std::optional<WindowPlacement> pixelPlacement() const override { return pixels; }
+        WindowPlacement unitsOf(const WindowPlacement& p) const override {
+            return {p.x / 2, p.y / 2, p.width / 2, p.height / 2};
+        }
+        WindowPlacement placement() const override { return unitsOf(pixels); }
+        void placeInPixels(const WindowPlacement& p, bool sized) override {
+            log("pixels " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                (sized ? " " + std::to_string(p.width) + "x" + std::to_string(p.height) : ""));
+        }
+        WindowPlacement pixels{21, 41, 601, 401};
+    };
+    const PixelWindow left;
+    ASSERT_TRUE(updateWindowPosition(store, "Win", left));
+    EXPECT_EQ(section("Win"), "Maximize=No Minimize=No XPos=10 YPos=20 Width=300 Height=200 ");
+    EXPECT_EQ(store.fetchValue("Win", "XPixels"), "21");
+
+    PixelWindow again;
+    fetchWindowPosition(store, "Win", again);
+    EXPECT_EQ(again.calls, "pixels 21,41 601x401");
+
+    store.updateValue("Win", "XPos", "50");
+    PixelWindow moved;
+    fetchWindowPosition(store, "Win", moved);
+    EXPECT_EQ(moved.calls, "move 50,20; size 300x200");
+}
+
 TEST_F(WindowPositions, Restoring) {
     struct Case {
         const char* name;
