@@ -25,6 +25,8 @@ class BrowseBirthdays : public BrowseWindow {
     // Starts the list on a thread of its own as a child window of the frame, or brings the
     // open list forward. Returns the list (nullptr when the file could not be opened).
     static BrowseBirthdays* start(AppContext& app, QMdiArea* area);
+    // The list's designed size in pixels, which the frame makes room for on its first run.
+    [[nodiscard]] static QSize designedPixelSize();
 
     BrowseBirthdays(AppContext& app, ThreadContext& thread);
 

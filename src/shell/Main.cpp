@@ -6,8 +6,10 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -244,12 +246,14 @@ QMdiSubWindow* Main::addChildWindow(QWidget* window) {
 
 void Main::open() {
     procedure_.setSizeLimits({535, 330});
+    const bool firstRun = !app_.settings.fetchValue("Main", "Maximize").has_value();
     procedure_.open();
     const Date today = app_.ui.clock.today();
     CountCurrentBirthdays::run(thread_, today);
     CountCurrentReminders::run(thread_, today);
     refreshCounts();
     show();
+    if (firstRun) makeRoomForBirthdayList();
     // Fixed for the whole run, even past midnight.
     app_.shared.thisDay = today;
     app_.shared.programStartDate = today;
@@ -257,6 +261,22 @@ void Main::open() {
     timer_.start();
     enableProcedureItems();
     updateMaintenance();
+}
+
+// With no place saved yet the frame opens large enough to hold the birthday list at its
+// designed size, as far as the screen allows, in the middle of the screen.
+void Main::makeRoomForBirthdayList() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return;
+    const QSize around = size() - mdi_->viewport()->size();
+    const QSize child = BrowseBirthdays::designedPixelSize();
+    const int border = 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const QSize needed = child + QSize(border, border) + around;
+    const QRect room = screen->availableGeometry();
+    const QSize decoration = frameGeometry().size() - size();
+    const QSize wanted = needed.expandedTo(size()).boundedTo(room.size() - decoration);
+    resize(wanted);
+    move(room.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
 }
 
 void Main::refreshCounts() {
@@ -341,33 +361,66 @@ void Main::editCommand(const char* slot) {
     if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, slot);
 }
 
+namespace {
+
+// The smallest size a child window may be given.
+QSize smallestSize(const QMdiSubWindow* child) {
+    return child->minimumSize().expandedTo(child->minimumSizeHint());
+}
+
+// Columns for `n` windows in `area` such that each share holds every window at its
+// smallest size: the squarest grid first, then the others; 0 when none does.
+int columnsThatFit(const QList<QMdiSubWindow*>& shown, const QRect& area) {
+    const auto n = static_cast<int>(shown.size());
+    int squarest = 1;
+    while (squarest * squarest < n) ++squarest;
+    std::vector<int> tries{squarest};
+    for (int c = 1; c <= n; ++c) {
+        if (c != squarest) tries.push_back(c);
+    }
+    for (const int columns : tries) {
+        const int rows = (n + columns - 1) / columns;
+        const QSize share(area.width() / columns, area.height() / rows);
+        const bool fits = std::all_of(shown.begin(), shown.end(), [&](const QMdiSubWindow* c) {
+            const QSize least = smallestSize(c);
+            return least.width() <= share.width() && least.height() <= share.height();
+        });
+        if (fits) return columns;
+    }
+    return 0;
+}
+
+}  // namespace
+
 // Shares the client area out among the child windows that are not minimised, in rows and
-// columns. The frame keeps its size: a window that cannot become as small as its share
-// (its minimum size) keeps its minimum and overlaps its neighbour instead.
+// columns, the frame keeping its size. No window is made smaller than its minimum size:
+// when no grid gives every window room for that, the windows are cascaded instead, each at
+// least its minimum size, so that every title bar stays in view and none hides another's
+// controls side by side.
 void Main::tileChildWindows() {
     QList<QMdiSubWindow*> shown;
     for (QMdiSubWindow* child : mdi_->subWindowList()) {
         if (!child->isMinimized()) shown.append(child);
     }
     if (shown.isEmpty()) return;
+    for (QMdiSubWindow* child : shown) {
+        if (child->isMaximized()) child->showNormal();
+    }
     const QRect area = mdi_->viewport()->rect();
+    const int columns = columnsThatFit(shown, area);
+    if (columns == 0) {
+        mdi_->cascadeSubWindows();
+        for (QMdiSubWindow* child : shown)
+            child->resize(child->size().expandedTo(smallestSize(child)));
+        return;
+    }
     const auto n = static_cast<int>(shown.size());
-    int columns = 1;
-    while (columns * columns < n) ++columns;
     const int rows = (n + columns - 1) / columns;
     const int width = area.width() / columns;
     const int height = area.height() / rows;
     for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* child = shown[i];
-        if (child->isMaximized()) child->showNormal();
-        const QSize size = QSize(width, height).expandedTo(child->minimumSize());
-        QRect place(QPoint((i % columns) * width, (i / columns) * height), size);
-        // A window larger than its share is moved in from the right and bottom edges.
-        place.moveRight(std::min(place.right(), area.right()));
-        place.moveBottom(std::min(place.bottom(), area.bottom()));
-        place.moveLeft(std::max(place.left(), 0));
-        place.moveTop(std::max(place.top(), 0));
-        child->setGeometry(place);
+        const QRect place((i % columns) * width, (i / columns) * height, width, height);
+        shown[i]->setGeometry(place);
     }
 }
 

@@ -57,6 +57,7 @@ class Main : public QMainWindow {
     void editCommand(const char* slot);
     void arrangeIcons();
     void tileChildWindows();
+    void makeRoomForBirthdayList();
     void showBackground();
     void contextHelp();
 

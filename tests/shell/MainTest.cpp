@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "birthdays/BrowseBirthdays.h"
 #include "data/Globals.h"
 #include "support/FrameFixture.h"
 
@@ -41,7 +43,7 @@ TEST(MainFrame, MenusCaptionsUseNamesAndTips) {
         "&File > &Print Setup ... [PRINTSETUP] Setup printer",
         "&File > Create a Data Backup [FILECREATEADATABACKUP] ",
         "&File > &Import People... [FILEIMPORTPEOPLE] Add people from a vCard or CSV file",
-        "&File > E&xport... [FILEEXPORT] Write people to a vCard, iCalendar or CSV file",
+        "&File > &Export... [FILEEXPORT] Write people to a vCard, iCalendar or CSV file",
         "&File > E&xit [EXIT] Exit this application",
         "&Edit [EDITMENU] ",
         "&Edit > Cu&t [CUT] Remove item to Windows Clipboard",
@@ -288,6 +290,78 @@ TEST(MainFrame, TileKeepsTheFrameAsItIs) {
     }
 }
 
+// Tile never makes a window smaller than its minimum: it takes the grid that gives every
+// window room (side by side, or one above the other), and cascades when none does.
+TEST(MainFrame, TileKeepsEveryWindowAtLeastItsMinimumWithoutOverlap) {
+    struct Case {
+        QSize frame;
+        bool fits;
+    };
+    for (const Case& c : {Case{{900, 800}, true}, Case{{600, 450}, false}}) {
+        FrameFixture f;
+        Main& frame = f.openFrame();
+        frame.resize(c.frame);
+        QApplication::processEvents();
+        QList<QMdiSubWindow*> children;
+        for (const QSize least : {QSize(540, 300), QSize(420, 250)}) {
+            auto* w = new QWidget;
+            children << frame.addChildWindow(w);
+            children.back()->setMinimumSize(least);
+            children.back()->show();
+        }
+        QApplication::processEvents();
+        f.choose("TILE");
+        QApplication::processEvents();
+        SCOPED_TRACE(c.frame.width());
+        for (QMdiSubWindow* child : children) {
+            EXPECT_GE(child->width(), child->minimumWidth());
+            EXPECT_GE(child->height(), child->minimumHeight());
+        }
+        const QRect a = children[0]->geometry();
+        const QRect b = children[1]->geometry();
+        if (c.fits) {
+            EXPECT_FALSE(a.intersects(b)) << a.bottom() << " " << b.top();
+            EXPECT_TRUE(frame.mdiArea()->viewport()->rect().contains(a.united(b)));
+        } else {
+            // Cascaded: each title bar in view, none at the other's place.
+            EXPECT_NE(a.topLeft(), b.topLeft());
+            EXPECT_TRUE(frame.mdiArea()->viewport()->rect().contains(b.topLeft()));
+        }
+    }
+}
+
+// With no settings file yet the frame has room for the birthday list at its designed size,
+// or, on a screen too small for that, takes as much of the screen as it can (never less
+// than its own minimum size).
+TEST(MainFrame, FirstRunMakesRoomForTheBirthdayList) {
+    FrameFixture f;
+    Main& frame = f.openFrame();
+    QApplication::processEvents();
+    const QSize list = BrowseBirthdays::designedPixelSize();
+    const QRect screen = frame.screen()->availableGeometry();
+    const QRect outer = frame.frameGeometry();
+    const QSize room = frame.mdiArea()->viewport()->size();
+    const bool holds = room.width() >= list.width() && room.height() >= list.height();
+    SCOPED_TRACE(
+        QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+    if (screen.width() >= 1200 && screen.height() >= 900) {
+        EXPECT_TRUE(holds) << room.width() << "x" << room.height();
+        EXPECT_TRUE(screen.contains(outer));
+        f.choose("BROWSEBIRTHDAYS");
+        auto* child = frame.mdiArea()->subWindowList().value(0);
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(frame.mdiArea()->viewport()->rect().contains(child->geometry()))
+            << child->geometry().x() << "," << child->geometry().y() << " "
+            << child->geometry().width() << "x" << child->geometry().height() << " in "
+            << room.width() << "x" << room.height() << " list " << list.width() << "x"
+            << list.height();
+        EXPECT_GE(child->width(), list.width());
+    } else if (!holds) {
+        EXPECT_TRUE(outer.width() >= std::min(screen.width(), frame.minimumWidth()) &&
+                    outer.height() >= std::min(screen.height(), frame.minimumHeight()));
+    }
+}
+
 // File > Exit ends the program whatever else is open: every other window of the program
 // (the help window, a form) closes with the frame, so none keeps the program running.
 TEST(MainFrame, ExitClosesEveryOtherWindow) {
@@ -314,11 +388,11 @@ TEST(MainFrame, ItemsStartRegisteredProceduresAndTheOthersAreDisabled) {
         const char* useName;
         bool enabled;
     };
-    for (const Case& c : {Case{"RPTBYNAME", true}, Case{"RPTBYMONTH", true},
-                          Case{"REPORTSLABELSAVERYLETTER", true}, Case{"BROWSEBIRTHDAYS", true},
-                          Case{"REMBUT", true}, Case{"HELPABOUTTHISPROGRAM", true},
-                          Case{"FILECREATEADATABACKUP", true}, Case{"BUPBUT", true},
-                          Case{"MAINTENANCEAUTOUPDATEALLAGES", true}, Case{"EXIT", true}}) {
+    for (const Case& c :
+         {Case{"RPTBYNAME", true}, Case{"RPTBYMONTH", true}, Case{"REPORTSLABELSAVERYLETTER", true},
+          Case{"BROWSEBIRTHDAYS", true}, Case{"REMBUT", true}, Case{"HELPABOUTTHISPROGRAM", true},
+          Case{"FILECREATEADATABACKUP", true}, Case{"BUPBUT", true},
+          Case{"MAINTENANCEAUTOUPDATEALLAGES", true}, Case{"EXIT", true}}) {
         EXPECT_EQ(frame.action(c.useName)->isEnabled(), c.enabled) << c.useName;
     }
     f.choose("RPTBYNAME");

@@ -19,7 +19,11 @@ ProcedureWindow::ProcedureWindow(std::string name, LogicalThread& thread, Settin
 
 void ProcedureWindow::setSizeLimits(QSize minimumUnits, QSize maximumUnits) {
     if (!window_) return;
-    const DialogUnits du(window_->font());
+    // The units are those of the procedure's own font: a child window of the frame has the
+    // frame's font, its contents the procedure's.
+    const auto* child = qobject_cast<const QMdiSubWindow*>(window_.data());
+    const DialogUnits du(child != nullptr && child->widget() != nullptr ? child->widget()->font()
+                                                                        : window_->font());
     if (minimumUnits.isValid() && !minimumUnits.isEmpty())
         window_->setMinimumSize(du.toPixels(minimumUnits));
     if (maximumUnits.isValid() && !maximumUnits.isEmpty())
