@@ -61,6 +61,11 @@ constexpr int kStarColumn = 7;
 
 QPointer<BrowseBirthdays> theList;
 
+// Dialog units of the list's font, Arial 8 point; the window opens at the designed size but
+// is never smaller than its minimum, which is a little wider.
+constexpr QSize kDesignedSize(537, 330);
+constexpr QSize kMinimumSize(540, 330);
+
 BrowseWindowDesign design(Globals& shared) {
     return {"BrowseBirthdays",
             "Browse Birthdays",
@@ -73,8 +78,8 @@ BrowseWindowDesign design(Globals& shared) {
             kColumnFields,
             kTabs,
             "N7",
-            {537, 330},
-            {540, 330},
+            kDesignedSize,
+            kMinimumSize,
             {950, 750},
             &shared.birthdayListOpen,
             &shared.birthdayListThread};
@@ -114,6 +119,11 @@ BrowseBirthdays* BrowseBirthdays::start(AppContext& app, QMdiArea* area) {
     return startIn(app, area, theList);
 }
 
+QSize BrowseBirthdays::designedPixelSize() {
+    return DialogUnits(QFont(QStringLiteral("Arial"), 8))
+        .toPixels(kDesignedSize.expandedTo(kMinimumSize));
+}
+
 BrowseBirthdays::BrowseBirthdays(AppContext& app, ThreadContext& thread)
     : BrowseWindow(app, thread, thread.files().birthdays(), design(app.shared)),
       app_(app),
@@ -124,9 +134,6 @@ BrowseBirthdays::BrowseBirthdays(AppContext& app, ThreadContext& thread)
     starButton_ = new QPushButton(QStringLiteral("Show/Hide Stars"), this);
     starButton_->setObjectName(QStringLiteral("STARBUT"));
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(tabs_, 1);
-    top->addWidget(countLabel_);
     auto* under = new QHBoxLayout;
     under->addWidget(ageButton);
     under->addWidget(starButton_);
@@ -135,10 +142,12 @@ BrowseBirthdays::BrowseBirthdays(AppContext& app, ThreadContext& thread)
     under->addWidget(change_);
     under->addWidget(delete_);
     auto* left = new QVBoxLayout;
-    left->addLayout(top);
+    left->addWidget(tabs_);
     left->addWidget(list_, 1);
     left->addLayout(under);
+    // The record count at the top right, beside the tab row.
     auto* right = new QVBoxLayout;
+    right->addWidget(countLabel_);
     right->addWidget(buildPanel(), 1);
     auto* closeRow = new QHBoxLayout;
     closeRow->addStretch(1);
@@ -146,8 +155,9 @@ BrowseBirthdays::BrowseBirthdays(AppContext& app, ThreadContext& thread)
     closeRow->addWidget(help_);
     right->addLayout(closeRow);
     auto* all = new QHBoxLayout(this);
-    all->addLayout(left, 3);
-    all->addLayout(right, 2);
+    // The tab sheet takes 341 of the window's 537 dialog units, the panel the rest.
+    all->addLayout(left, 341);
+    all->addLayout(right, 537 - 341);
 
     connect(ageButton, &QPushButton::clicked, this, [this] {
         ageColumnsHidden_ = !ageColumnsHidden_;
@@ -184,6 +194,7 @@ QWidget* BrowseBirthdays::buildPanel() {
 
     auto* buttons = new QHBoxLayout;
     auto* print = iconButton(QStringLiteral("PRTBUT"), QStringLiteral("Printer.ico"), {}, panel);
+    print->setAccessibleName(QStringLiteral("Print this person's birthday book page"));
     copyButton_ =
         iconButton(QStringLiteral("CLIPBOARDBUT"), QStringLiteral("copy.ico"),
                    QStringLiteral("Click to copy address to the Windows Clipboard."), panel);
@@ -209,21 +220,26 @@ QWidget* BrowseBirthdays::buildPanel() {
     labelled(QStringLiteral("Mobile:"), QStringLiteral("PHSTRG3"), bir::MOBILEPHONE);
     labelled(QStringLiteral("Fax:"), QStringLiteral("PHSTRG3:2"), bir::FAX);
 
-    grid->addWidget(greyLabel(QStringLiteral("Age today:"), panel, QStringLiteral("AGESTRG")), row,
-                    0);
+    auto* ageLabel = greyLabel(QStringLiteral("Age today:"), panel, QStringLiteral("AGESTRG"));
+    grid->addWidget(ageLabel, row, 0);
     ageLine_ = new QLabel(panel);
     ageLine_->setObjectName(QStringLiteral("LOC:AGESTRING"));
     ageLine_->setTextFormat(Qt::PlainText);
-    // The line's length changes with the box; the panel's columns must not.
-    ageLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The line's length changes with the box; the panel's columns must not, so the line
+    // always has room for its longest text.
+    ageLine_->setMinimumWidth(ageLine_->fontMetrics().horizontalAdvance(
+        QStringLiteral("To show current age tick box >")));
+    ageLine_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     grid->addWidget(ageLine_, row, 1);
     ageBox_ = new QCheckBox(panel);
     ageBox_->setObjectName(QStringLiteral("LOC:HIDESHOWAGEYN"));
+    ageBox_->setAccessibleName(QStringLiteral("Show the age today"));
     grid->addWidget(ageBox_, row++, 2, Qt::AlignRight);
 
     labelled(QStringLiteral("Comment..."), QStringLiteral("COMMSTRG"), bir::NOTES);
     notesBox_ = new QPlainTextEdit(panel);
     notesBox_->setObjectName(QStringLiteral("BIR:NOTESBIG"));
+    notesBox_->setAccessibleName(QStringLiteral("Notes"));
     notesBox_->setReadOnly(true);
     grid->addWidget(notesBox_, row, 0, 1, 2);
     notesButton_ = new QPushButton(panel);

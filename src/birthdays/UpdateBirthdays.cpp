@@ -143,7 +143,9 @@ QWidget* UpdateBirthdays::buildBirthdayTab() {
     grid->addWidget(dob, row, 1);
     grid->addWidget(calendar_, row, 2, Qt::AlignLeft);
     auto* starLine = new QHBoxLayout;
-    starLine->addWidget(new QLabel(QStringLiteral("Star:"), tab));
+    auto* starLabel = new QLabel(QStringLiteral("Star:"), tab);
+    starLabel->setBuddy(star);
+    starLine->addWidget(starLabel);
     starLine->addWidget(star);
     grid->addLayout(starLine, row++, 3);
     grid->addWidget(prompt(tab, QStringLiteral("C&urrent Date:"), asAt), row, 0);
@@ -154,7 +156,9 @@ QWidget* UpdateBirthdays::buildBirthdayTab() {
     dateButtons->addStretch(1);
     grid->addLayout(dateButtons, row, 2);
     auto* ageLine = new QHBoxLayout;
-    ageLine->addWidget(new QLabel(QStringLiteral("Age:"), tab));
+    auto* ageLabel = new QLabel(QStringLiteral("Age:"), tab);
+    ageLabel->setBuddy(age);
+    ageLine->addWidget(ageLabel);
     ageLine->addWidget(age);
     grid->addLayout(ageLine, row++, 3);
     grid->addWidget(prompt(tab, QStringLiteral("&Comment:"), notes), row, 0);
@@ -208,7 +212,7 @@ QWidget* UpdateBirthdays::buildOtherTab() {
         ++row;
     };
     add("&Second name:", "BIR:SECONDNAME", bir::SECONDNAME, "s25");
-    add("&Nick name:", "BIR:NICKNAME", bir::NICKNAME, "s25");
+    add("Nic&k name:", "BIR:NICKNAME", bir::NICKNAME, "s25");
     add("Time Born:", "BIR:TIMEBORN", bir::TIMEBORN, "T7B", {},
         QStringLiteral("(example: 12:30a for am or p for pm)"));
     add("Place Born:", "BIR:PLACEBORN", bir::PLACEBORN, "s65");
@@ -253,10 +257,11 @@ QWidget* UpdateBirthdays::buildPhotographTab() {
     frame->setFrameShape(QFrame::Box);
     frame->setFrameShadow(QFrame::Sunken);
     frame->setGeometry(region_->rect());
-    auto* placeholder = new QLabel(QStringLiteral("No photograph"), frame);
-    placeholder->setAlignment(Qt::AlignCenter);
-    placeholder->setGeometry(frame->rect());
-    makeGrey(placeholder);
+    noPhoto_ = new QLabel(QStringLiteral("No photograph"), frame);
+    noPhoto_->setObjectName(QStringLiteral("NOPHOTO"));
+    noPhoto_->setAlignment(Qt::AlignCenter);
+    noPhoto_->setGeometry(frame->rect());
+    makeGrey(noPhoto_);
     image_ = new QLabel(region_);
     image_->setObjectName(QStringLiteral("IMAGE1"));
     image_->setScaledContents(true);
@@ -479,6 +484,8 @@ void UpdateBirthdays::fitPicture() {
             picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
         image_->setGeometry(QRect(QPoint(0, 0), pixels));
     }
+    // The word would show through around a picture smaller than the area.
+    noPhoto_->setHidden(!image_->size().isEmpty());
 }
 
 void UpdateBirthdays::testView() {

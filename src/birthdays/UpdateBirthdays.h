@@ -66,6 +66,7 @@ class UpdateBirthdays : public UpdateForm {
     QPushButton* lookupFile_ = nullptr;
     QWidget* region_ = nullptr;
     QLabel* image_ = nullptr;
+    QLabel* noPhoto_ = nullptr;  // the word shown in the picture area while it is empty
     QLabel* loading_ = nullptr;
     bool inViewer_ = false;
 };

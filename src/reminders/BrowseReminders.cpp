@@ -73,6 +73,7 @@ BrowseReminders::BrowseReminders(AppContext& app, ThreadContext& thread)
       thread_(thread) {
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName(QStringLiteral("REM:NOTES"));
+    notes_->setAccessibleName(QStringLiteral("Notes"));
     notes_->setReadOnly(true);
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("HSPLIT"));

@@ -68,6 +68,8 @@ void UpdateReminders::build() {
     calendar->setObjectName(QStringLiteral("CALENDAR"));
     calendar->setAutoDefault(false);
     auto* month = bindDisplay(makeEntry(tab, QStringLiteral("REM:MONTHIS:2")), rem::MONTHIS, "s10");
+    // Shown beside the date with no label of its own.
+    month->setAccessibleName(QStringLiteral("Month"));
     month->setFrame(false);
     auto* time = bindEntry(makeEntry(tab, QStringLiteral("REM:THETIME"),
                                      QStringLiteral("     (Leave blank if not applicable)")),
@@ -104,7 +106,7 @@ void UpdateReminders::build() {
     grid->addWidget(prompt(tab, "REM:COMMENT:PROMPT", "&Comment:", comment), row, 0);
     grid->addWidget(comment, row++, 1, 1, 3);
     grid->addWidget(exclude, row++, 1, 1, 3);
-    grid->addWidget(prompt(tab, "STRING4", "Notes:"), row, 0, Qt::AlignTop);
+    grid->addWidget(prompt(tab, "STRING4", "Notes:", notes), row, 0, Qt::AlignTop);
     grid->addWidget(notes, row, 1, 1, 3);
     grid->addWidget(viewCalendarButton, row++, 4, Qt::AlignTop);
     setFirstFocus(description);

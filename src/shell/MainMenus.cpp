@@ -9,7 +9,7 @@ constexpr FrameMenuEntry kMenus[] = {
     {-3, -1, false, "Create a Data Backup", "?FILECREATEADATABACKUP", "", "", "Win_BackupData"},
     {-53, -1, false, "&Import People...", "?FILEIMPORTPEOPLE",
      "Add people from a vCard or CSV file", ""},
-    {-54, -1, false, "E&xport...", "?FILEEXPORT", "Write people to a vCard, iCalendar or CSV file",
+    {-54, -1, false, "&Export...", "?FILEEXPORT", "Write people to a vCard, iCalendar or CSV file",
      ""},
     {-4, -1, false, "E&xit", "?EXIT", "Exit this application", ""},
     {-5, 0, true, "&Edit", "?EDITMENU", "", ""},

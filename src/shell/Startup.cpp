@@ -4,6 +4,8 @@
 
 #include "data/AppContext.h"
 #include "data/ThreadContext.h"
+#include "platform/qt/AccessibleNames.h"
+#include "platform/qt/AltLetterGuard.h"
 #include "platform/qt/FocusColouring.h"
 #include "platform/qt/ProcedureWindow.h"
 #include "platform/settings/SettingsStore.h"
@@ -51,6 +53,8 @@ int Startup::run(Parts& parts, const std::function<void(Main&)>& frameOpened) {
         ProcedureRegistry procedures;
         AppContext app{{settings, parts.ui, parts.folder}, threads, procedures, globals()};
         FocusColouring focusColouring;
+        AltLetterGuard altLetters;
+        AccessibleNames accessibleNames;
         Main frame(app, first);
         frame.setAttribute(Qt::WA_QuitOnClose);
         QObject::connect(&parts.instance, &SingleInstance::showRequested, &frame,

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include "platform/qt/AccessibleNames.h"
+#include "platform/qt/AltLetterGuard.h"
 #include "shell/Artwork.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +13,9 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ntx::useArtworkForNamedPictures();
+    // What the program installs for all its windows at start-up.
+    ntx::AltLetterGuard altLetters;
+    ntx::AccessibleNames accessibleNames;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

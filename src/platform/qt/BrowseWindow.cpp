@@ -4,7 +4,9 @@
 #include <QLayout>
 #include <QLocale>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QShortcut>
+#include <QStyleOptionTab>
 #include <QToolButton>
 #include <algorithm>
 
@@ -13,6 +15,26 @@
 #include "platform/qt/NamedPictures.h"
 
 namespace ntx {
+namespace {
+
+// Tabs as narrow as their captions allow with a small margin, so that a list's whole tab row
+// (up to fourteen tabs) fits the window at its designed size; drawn as the desktop draws them.
+class CompactTabs : public QProxyStyle {
+  public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+            type == CT_TabBarTab && tab != nullptr) {
+            const int margin = tab->fontMetrics.averageCharWidth();
+            s.setWidth(
+                std::min(s.width(), tab->fontMetrics.horizontalAdvance(tab->text) + 2 * margin));
+        }
+        return s;
+    }
+};
+
+}  // namespace
 
 BrowseWindow::BrowseWindow(WindowContext& app, LogicalThread& thread, FileAccessManager& file,
                            BrowseWindowDesign design)
@@ -25,6 +47,13 @@ BrowseWindow::BrowseWindow(WindowContext& app, LogicalThread& thread, FileAccess
 
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("CURRENTTAB"));
+    // The whole row shows with full captions: no scroll arrows, no shortened tab texts.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
+    tabs_->setExpanding(false);
+    auto* compact = new CompactTabs;
+    compact->setParent(tabs_);
+    tabs_->setStyle(compact);
     for (const BrowseTab& t : design_.tabs) {
         const int i = tabs_->addTab(QString::fromLatin1(t.text));
         tabs_->setTabData(i, QString::fromLatin1(t.useName));
@@ -49,6 +78,7 @@ BrowseWindow::BrowseWindow(WindowContext& app, LogicalThread& thread, FileAccess
     close_ = button("CLOSE", "Close", "Close Window");
     help_ = button("HELP", "", "");
     help_->setIcon(namedIcon(QStringLiteral("HELP.ICO")));
+    help_->setAccessibleName(QStringLiteral("Help"));
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index != tab_) chooseTab(index);
@@ -186,6 +216,8 @@ void BrowseWindow::chooseTab(int index) {
     if (tabs_->currentIndex() != index) tabs_->setCurrentIndex(index);
     const BrowseTab& t = design_.tabs[static_cast<std::size_t>(index)];
     setWindowTitle(QString::fromLatin1(t.caption));
+    // A screen reader names the list by the tab it shows.
+    list_->table()->setAccessibleName(tabs_->tabText(index).trimmed());
     updateCount(list_->setSortOrder({t.key, t.filter, t.locator}));
     refresh();
     list_->table()->setFocus();

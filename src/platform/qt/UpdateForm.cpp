@@ -57,6 +57,7 @@ UpdateForm::UpdateForm(WindowContext& app, LogicalThread& thread, FileAccessMana
     cancel_->setObjectName(QStringLiteral("CANCEL"));
     help_ = new QPushButton(this);
     help_->setObjectName(QStringLiteral("HELP"));
+    help_->setAccessibleName(QStringLiteral("Help"));
     connect(ok_, &QPushButton::clicked, this, &UpdateForm::okPressed);
     connect(cancel_, &QPushButton::clicked, this, &UpdateForm::reject);
     connect(help_, &QPushButton::clicked, this, [this] {

@@ -6,7 +6,9 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -45,12 +47,28 @@ std::optional<Date> QtDatePicker::pickDate(const std::string& title, Date start)
     return fromQDate(calendar->selectedDate());
 }
 
+namespace {
+
+// The folder itself, or the nearest one above it that exists: the dialog takes a path that
+// does not exist as a file name and would type it into its name entry.
+QString existingFolder(const std::string& folder) {
+    QString path = QDir::cleanPath(QString::fromStdString(folder));
+    while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+        const QString up = QFileInfo(path).path();
+        if (up == path) break;
+        path = up;
+    }
+    return path;
+}
+
+}  // namespace
+
 std::optional<std::string> QtFileDialog::openFile(const std::string& title,
                                                   const std::string& folder,
                                                   const std::string& filters) {
-    const QString path = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title),
-                                                      QString::fromStdString(folder),
-                                                      QString::fromStdString(filters));
+    const QString path =
+        QFileDialog::getOpenFileName(parent_, QString::fromStdString(title), existingFolder(folder),
+                                     QString::fromStdString(filters));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }

@@ -1,0 +1,122 @@
+// What every window owes a keyboard and screen-reader user: no access key used twice among
+// the controls live at one time, no Alt+letter typed as text, a name for every control.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+
+#include "support/FormFixture.h"
+#include "support/WindowWalk.h"
+
+namespace ntx {
+namespace {
+
+using test::accessKeyClashes;
+using test::menuKeyClashes;
+using test::unnamedControls;
+
+std::vector<QWidget*> shownWindows() {
+    std::vector<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && qobject_cast<QMenu*>(w) == nullptr) out.push_back(w);
+    }
+    return out;
+}
+
+void closeAllBut(QWidget* frame) {
+    for (QWidget* w : shownWindows()) {
+        if (w != frame) w->close();
+    }
+    QApplication::processEvents();
+}
+
+QWidget* child(test::FrameFixture& f, const char* procedure) {
+    for (QMdiSubWindow* c : f.frame->mdiArea()->subWindowList()) {
+        if (c->widget()->objectName() == QLatin1String(procedure)) return c->widget();
+    }
+    throw std::runtime_error(std::string("no child window ") + procedure);
+}
+
+// Each way a user opens a window, followed by a look at every window then shown.
+struct Step {
+    const char* what;
+    std::function<void(test::FrameFixture&)> open;
+    bool closeAfter;
+};
+
+TEST(WindowConventions, EveryWindowHasUniqueAccessKeysAndNamesEveryControl) {
+    test::FrameFixture f;
+    Main& frame = f.openFrame();
+    frame.resize(1200, 900);
+    const auto press = [](test::FrameFixture& fx, const char* list, const char* button) {
+        test::click(test::control<QPushButton>(child(fx, list), button));
+    };
+    const std::vector<Step> steps = {
+        {"the frame", [](test::FrameFixture&) {}, false},
+        {"export dialog", [](test::FrameFixture& fx) { fx.choose("FILEEXPORT"); }, true},
+        {"About window", [](test::FrameFixture& fx) { fx.choose("HELPABOUTTHISPROGRAM"); }, true},
+        {"backup window", [](test::FrameFixture& fx) { fx.choose("BUPBUT"); }, true},
+        {"month dialog", [](test::FrameFixture& fx) { fx.choose("RPTSBIRSELECTMONTH"); }, true},
+        {"both lists",
+         [](test::FrameFixture& fx) {
+             fx.choose("BROWSEBIRTHDAYS");
+             fx.choose("BROWSEREMINDERS");
+         },
+         false},
+        {"birthday form", [&](test::FrameFixture& fx) { press(fx, "BrowseBirthdays", "INSERT:2"); },
+         true},
+        {"reminder form", [&](test::FrameFixture& fx) { press(fx, "BrowseReminders", "INSERT:2"); },
+         true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.open(f);
+        QApplication::processEvents();
+        for (QWidget* window : shownWindows()) {
+            SCOPED_TRACE(window->objectName().toStdString());
+            EXPECT_EQ(accessKeyClashes(window), std::vector<std::string>{});
+            EXPECT_EQ(menuKeyClashes(window), std::vector<std::string>{});
+            EXPECT_EQ(unnamedControls(window), std::vector<std::string>{});
+        }
+        if (step.closeAfter) closeAllBut(&frame);
+    }
+}
+
+// Alt with a letter no control answers to is dropped; Alt with a control's key still
+// moves to that control.
+TEST(WindowConventions, AltLetterNeverBecomesTextInAForm) {
+    test::FrameFixture f;
+    f.openFrame();
+    f.choose("BROWSEBIRTHDAYS");
+    test::click(test::control<QPushButton>(child(f, "BrowseBirthdays"), "INSERT:2"));
+    QWidget* form = nullptr;
+    for (QWidget* w : shownWindows()) {
+        if (w->objectName() == QLatin1String("UpdateBirthdays")) form = w;
+    }
+    ASSERT_NE(form, nullptr);
+    test::activate(form);
+    auto* firstName = test::control(form, "BIR:FIRSTNAME");
+    test::typeInto(firstName, QStringLiteral("Ann"));
+    QTest::keyClick(firstName, Qt::Key_O, Qt::AltModifier);
+    QTest::keyClick(firstName, Qt::Key_Z, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(firstName->text(), QStringLiteral("Ann"));
+
+    form->findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto* email = test::control(form, "BIR:EMAIL");
+    test::typeInto(email, QStringLiteral("ann@example.org"));
+    QTest::keyClick(email, Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(email->text(), QStringLiteral("ann@example.org"));
+    // Alt+K is the nick name's key on this page: the focus moves there and nothing is typed.
+    QTest::keyClick(email, Qt::Key_K, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), test::control(form, "BIR:NICKNAME"));
+    EXPECT_EQ(test::control(form, "BIR:NICKNAME")->text(), QString());
+    form->close();
+}
+
+}  // namespace
+}  // namespace ntx
