@@ -202,7 +202,12 @@ void Main::connectActions() {
         {"HELPCHECKFORUPDATESONLINE", [this] { checkForUpdates(); }},
         {"CALENDAR", [this] { (void)app_.ui.dates.pickDate("View Calendar", kNoDate); }},
         {"BUPBUT", [this] { backupButton(); }},
-        {"FILEIMPORTPEOPLE", [this] { ImportPeople::run(app_, thread_, this); }},
+        {"FILEIMPORTPEOPLE",
+         [this] {
+             ImportPeople::run(app_, thread_, this, [this] {
+                 for (auto* list : mdi_->findChildren<BrowseBirthdays*>()) list->showFileChanges();
+             });
+         }},
         {"FILEEXPORT", [this] { ExportPeople::run(app_, thread_, this, birthdayListTab(mdi_)); }},
     };
     for (const auto& [name, action] : actions_) {
