@@ -338,7 +338,7 @@ void Main::checkForUpdates() {
     app_.ui.messages.show({"Please note...",
                            "You must be connected to the Internet to use this option.",
                            MessageIcon::Information});
-    app_.ui.shell.open(kUpdatesPage);
+    openMakerPage(app_.ui, kUpdatesPage);
 }
 
 // Cut, copy and paste act on the entry that has the focus.
