@@ -332,7 +332,12 @@ void BrowseBirthdays::startEmail() {
             return;
         }
     }
-    app().ui.shell.open(mailLink(address));
+    if (!app().ui.shell.open(mailLink(address))) {
+        app().ui.messages.show({"Please note...",
+                                "No e-mail program could be started.||Please check that an "
+                                "e-mail program is set up on this computer.",
+                                MessageIcon::Exclamation});
+    }
     list_->table()->setFocus();
 }
 

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <ctime>
+#include <filesystem>
 
 #include "exchange/ExchangeProgressWindow.h"
 #include "platform/qt/CalledWindow.h"
@@ -27,6 +28,24 @@ constexpr std::pair<ExchangeFormat, const char*> kFormats[] = {
     {ExchangeFormat::ICalendar, "iCalendar (calendars)"},
     {ExchangeFormat::Csv, "CSV (spreadsheets)"},
 };
+
+// The folder of the last file written, kept in the dialog's own section of the settings
+// file; nothing when none was kept or the folder is gone.
+constexpr std::string_view kSection = "ExportPeople";
+constexpr std::string_view kFolderKey = "Folder";
+
+std::optional<std::filesystem::path> lastExportFolder(const SettingsStore& settings) {
+    const auto saved = settings.fetchValue(kSection, kFolderKey);
+    std::error_code ec;
+    if (!saved || saved->empty() || !std::filesystem::is_directory(*saved, ec)) return std::nullopt;
+    return std::filesystem::path(*saved);
+}
+
+void rememberExportFolder(SettingsStore& settings, const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
+    if (!ec) settings.updateValue(kSection, kFolderKey, folder.string());
+}
 
 template <class W>
 W* named(W* w, const char* name) {
@@ -123,7 +142,9 @@ void ExportPeople::formatChanged() {
     alarm_->setEnabled(calendar);
     alarmDays_->setEnabled(calendar && alarm_->isChecked());
     QString name = file_->text();
-    if (name.isEmpty()) name = QString::fromStdString((app_.folder / "Natalix").string());
+    if (name.isEmpty())
+        name = QString::fromStdString(
+            (lastExportFolder(app_.settings).value_or(app_.folder) / "Natalix").string());
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > name.lastIndexOf(QLatin1Char('/'))) name.truncate(dot);
     file_->setText(name + QString::fromStdString(formatExtension(format())));
@@ -132,7 +153,10 @@ void ExportPeople::formatChanged() {
 void ExportPeople::chooseFile() {
     const auto chosen =
         app_.ui.files.saveFile("Export", file_->text().toStdString(), formatFilter(format()));
-    if (chosen) file_->setText(QString::fromStdString(*chosen));
+    if (!chosen) return;
+    // The file dialog has asked before replacing the file it gave.
+    file_->setText(QString::fromStdString(*chosen));
+    confirmedFile_ = *chosen;
 }
 
 void ExportPeople::exportNow() {
@@ -149,6 +173,17 @@ void ExportPeople::exportNow() {
             {"Please note...", "Please choose the file to write.", MessageIcon::Exclamation});
         return;
     }
+    std::error_code ec;
+    if (request.file.string() != confirmedFile_ && std::filesystem::exists(request.file, ec)) {
+        const int answer = app_.ui.messages.show(
+            {"Please confirm...",
+             "The file " + request.file.string() + " already exists.||Do you want to replace it?",
+             MessageIcon::Question, "&Yes|&No", 2});
+        if (answer != 1) {
+            file_->setFocus();
+            return;
+        }
+    }
     ExportSummary summary;
     {
         ExchangeProgressWindow progress(QStringLiteral("Export"),
@@ -161,6 +196,7 @@ void ExportPeople::exportNow() {
             {"Export...", exportReport(summary, request), MessageIcon::Exclamation});
         return;
     }
+    rememberExportFolder(app_.settings, request.file);
     app_.ui.messages.show(
         {"Export complete...", exportReport(summary, request), MessageIcon::Information});
     accept();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "data/AppContext.h"
 #include "exchange/Export.h"
@@ -53,6 +54,7 @@ class ExportPeople : public CalledDialog {
     QCheckBox* alarm_ = nullptr;
     QSpinBox* alarmDays_ = nullptr;
     QLineEdit* file_ = nullptr;
+    std::string confirmedFile_;  // the file dialog's last answer, replacing it agreed there
 };
 
 }  // namespace ntx

@@ -1,5 +1,7 @@
 #include "exchange/Import.h"
 
+#include <cstdlib>
+
 #include "data/BirthdayFile.h"
 #include "exchange/PeopleWriter.h"
 #include "exchange/PersonEntry.h"
@@ -47,8 +49,9 @@ bool readAll(FileAccessManager& people, PersonSource& source, Date today,
             keep(s.problems, s.problemsLeftOut, outcome.place + ": " + outcome.problem);
             continue;
         }
-        if (writer.present(person.values())) {
-            ++s.skipped;
+        if (const auto found = writer.presence(person.values());
+            found != PeopleWriter::Presence::Absent) {
+            ++(found == PeopleWriter::Presence::InFile ? s.skipped : s.twice);
             continue;
         }
         if (!writer.add(person.values())) {
@@ -62,13 +65,30 @@ bool readAll(FileAccessManager& people, PersonSource& source, Date today,
     return true;
 }
 
-}  // namespace
+// A folder of this process's own in the system's temporary folder, removed with what it holds.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::error_code ec;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "natalix-XXXXXX").string();
+        if (!ec && ::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
-ImportSummary importPeople(FileAccessManager& people, const std::filesystem::path& file,
-                           ImportMode mode, Date today, const ExchangeProgress& progress) {
+  private:
+    std::filesystem::path path_;
+};
+
+ImportSummary importInto(FileAccessManager& people, PersonSource& source, ImportMode mode,
+                         Date today, const ExchangeProgress& progress) {
     ImportSummary s;
-    std::unique_ptr<PersonSource> source = openPersonSource(file, s.error);
-    if (!source) return s;
     if (!people.open()) {
         s.error = "The Birthday file could not be opened.";
         return s;
@@ -78,7 +98,7 @@ ImportSummary importPeople(FileAccessManager& people, const std::filesystem::pat
     errors.setCollecting(true);
     bool ok = people.beginTransaction();
     if (!ok) s.error = "The Birthday file cannot be written. " + collectedErrors(errors);
-    ok = ok && readAll(people, *source, today, progress, s);
+    ok = ok && readAll(people, source, today, progress, s);
     if (ok && mode == ImportMode::Write) {
         ok = people.commitTransaction();
         if (!ok)
@@ -95,6 +115,28 @@ ImportSummary importPeople(FileAccessManager& people, const std::filesystem::pat
     return s;
 }
 
+}  // namespace
+
+ImportSummary importPeople(FileAccessManager& people, const std::filesystem::path& file,
+                           ImportMode mode, Date today, const ExchangeProgress& progress) {
+    ImportSummary s;
+    std::unique_ptr<PersonSource> source = openPersonSource(file, s.error);
+    if (!source) return s;
+    std::error_code ec;
+    if (mode == ImportMode::Plan && !std::filesystem::exists(people.path(), ec)) {
+        // Opening a missing Birthday file would create it; a plan writes nothing, so it is
+        // made against an empty file of its own, out of the way.
+        ScratchFolder scratch;
+        if (scratch.path().empty()) {
+            s.error = "The summary could not be made: no room for its working file.";
+            return s;
+        }
+        FileAccessManager empty(people.def(), people.errors(), scratch.path());
+        return importInto(empty, *source, mode, today, progress);
+    }
+    return importInto(people, *source, mode, today, progress);
+}
+
 std::vector<std::string> importReport(const ImportSummary& s, std::size_t maxLines) {
     std::vector<std::string> lines;
     if (!s.error.empty()) lines.push_back(s.error);
@@ -104,6 +146,10 @@ std::vector<std::string> importReport(const ImportSummary& s, std::size_t maxLin
     lines.push_back(people(s.added) + (s.written ? " added." : " to add."));
     lines.push_back(people(s.skipped) +
                     " already present (same last name, first name and date of birth), skipped.");
+    if (s.twice > 0)
+        lines.push_back(people(s.twice) +
+                        " twice in the file (same last name, first name and date of birth), "
+                        "skipped.");
     const std::int64_t unread = static_cast<std::int64_t>(s.problems.size()) + s.problemsLeftOut;
     lines.push_back(std::to_string(unread) + (unread == 1 ? " card or line" : " cards or lines") +
                     " could not be read.");

@@ -25,7 +25,8 @@ enum class ImportMode { Plan, Write };
 
 struct ImportSummary {
     std::int64_t added = 0;             // people that are (or would be) added
-    std::int64_t skipped = 0;           // already present
+    std::int64_t skipped = 0;           // already present in the Birthday file
+    std::int64_t twice = 0;             // named before in the same file
     std::vector<std::string> problems;  // "card 3 (line 12): it has no first or last name"
     std::vector<std::string> notices;   // people added with something to know
     std::int64_t problemsLeftOut = 0;   // beyond the kept ones

@@ -49,7 +49,8 @@ bool confirmed(AppContext& app, const ImportSummary& plan, const std::string& fi
 
 }  // namespace
 
-void ImportPeople::run(AppContext& app, ThreadContext& thread, QWidget* owner) {
+void ImportPeople::run(AppContext& app, ThreadContext& thread, QWidget* owner,
+                       const std::function<void()>& added) {
     const auto file = app.ui.files.openFile("Import People", app.folder.string(), kFilters);
     if (!file) return;
     const ImportSummary plan = pass(app, thread, owner, *file, ImportMode::Plan);
@@ -70,6 +71,7 @@ void ImportPeople::run(AppContext& app, ThreadContext& thread, QWidget* owner) {
         return;
     }
     const ImportSummary done = pass(app, thread, owner, *file, ImportMode::Write);
+    if (done.written && done.added > 0 && added) added();
     app.ui.messages.show({done.written ? "Import complete..." : "Import People...",
                           joined(importReport(done, kSummaryLinesShown)),
                           done.written ? MessageIcon::Information : MessageIcon::Exclamation});

@@ -5,6 +5,7 @@
 // the user then chooses to import are the people written, all in one transaction.
 
 #include <QWidget>
+#include <functional>
 
 #include "data/AppContext.h"
 
@@ -12,8 +13,10 @@ namespace ntx {
 
 class ImportPeople {
   public:
-    // Runs the import on `thread` (its Birthday file), with windows above `owner`.
-    static void run(AppContext& app, ThreadContext& thread, QWidget* owner);
+    // Runs the import on `thread` (its Birthday file), with windows above `owner`; calls
+    // `added` once people have been added, for the windows that show the file.
+    static void run(AppContext& app, ThreadContext& thread, QWidget* owner,
+                    const std::function<void()>& added = {});
 };
 
 // How many problem and notice lines a summary message shows; the rest can be copied.

@@ -38,8 +38,14 @@ PeopleWriter::PeopleWriter(FileAccessManager& people)
         cacheBefore_ = static_cast<int>(size.columnInt(0));
     setCacheSize(-kImportCacheKilobytes);
     const std::string table = quoteIdentifier(people.def().label);
-    if (check_.prepare(db, "SELECT 1 FROM " + table + " WHERE " + nameKey_.presentTerm() + " AND " +
-                               nameKey_.equalTerm(2) + " AND DOB = ? LIMIT 1") != SQLITE_OK ||
+    // New rows get rowids above every existing one: that tells the people added apart.
+    SqliteStatement last;
+    if (last.prepare(db, "SELECT max(rowid) FROM " + table) == SQLITE_OK &&
+        last.step() == SQLITE_ROW)
+        lastBefore_ = last.columnInt(0);
+    if (check_.prepare(db, "SELECT rowid FROM " + table + " WHERE " + nameKey_.presentTerm() +
+                               " AND " + nameKey_.equalTerm(2) + " AND DOB = ? LIMIT 1") !=
+            SQLITE_OK ||
         insert_.prepare(db, insertSql(people.def())) != SQLITE_OK) {
         error_ = db.errorMessage();
     }
@@ -55,11 +61,14 @@ void PeopleWriter::setCacheSize(int size) {
                  nullptr);
 }
 
-bool PeopleWriter::present(const RecordValues& person) {
+PeopleWriter::Presence PeopleWriter::presence(const RecordValues& person) {
     check_.reset();
     const int next = nameKey_.bindKeyValues(check_, 1, person, 2);
     check_.bind(next, person.fields[bir::DOB].number);
-    const bool found = check_.step() == SQLITE_ROW;
+    Presence found = Presence::Absent;
+    // A person already in the file is never added again, so a match is one or the other.
+    if (check_.step() == SQLITE_ROW)
+        found = check_.columnInt(0) > lastBefore_ ? Presence::Added : Presence::InFile;
     // Reset at once: a statement left running holds its read cursor through the insert.
     check_.reset();
     return found;

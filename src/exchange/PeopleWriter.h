@@ -6,6 +6,7 @@
 // While it exists, the connection keeps a larger, fixed amount of the file's pages in
 // memory, as every lookup and insert touches pages all over the file.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/store/FileAccessManager.h"
@@ -23,8 +24,10 @@ class PeopleWriter {
     // Empty when ready; otherwise why the file cannot be written.
     [[nodiscard]] const std::string& error() const { return error_; }
 
-    // Whether the person is in the file, the people added in this transaction included.
-    [[nodiscard]] bool present(const RecordValues& person);
+    // Whether the person is in the file: as it was before this writer added anyone, or
+    // among the people it added (a person named twice in what is imported).
+    enum class Presence { Absent, InFile, Added };
+    [[nodiscard]] Presence presence(const RecordValues& person);
     // Adds the person; false (with error()) when the store refused.
     bool add(const RecordValues& person);
 
@@ -36,6 +39,7 @@ class PeopleWriter {
     SqliteStatement check_;
     SqliteStatement insert_;
     int cacheBefore_ = -2000;
+    std::int64_t lastBefore_ = 0;  // the highest rowid before the first add
     std::string error_;
 };
 

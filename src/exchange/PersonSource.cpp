@@ -1,5 +1,9 @@
 #include "exchange/PersonSource.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "exchange/CsvReader.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/VCardReader.h"
@@ -46,6 +50,18 @@ double LineReader::fractionRead() const {
 
 std::unique_ptr<PersonSource> openPersonSource(const std::filesystem::path& path,
                                                std::string& error) {
+    // Opened once by hand first, for the system's reason when it cannot be.
+    if (std::FILE* f = std::fopen(path.c_str(), "rb"); f != nullptr) {
+        std::fclose(f);
+    } else {
+        error = "The file could not be opened: " + std::string(std::strerror(errno)) + ".";
+        return nullptr;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "The file could not be opened: " + std::string(std::strerror(EISDIR)) + ".";
+        return nullptr;
+    }
     std::ifstream probe(path, std::ios::binary);
     if (!probe) {
         error = "The file could not be opened.";

@@ -120,7 +120,7 @@ void Win_BackupData::build() {
     help_ = button("HELPBUT", {}, QStringLiteral("Help topic on backups."), {150, 96, 30, 18});
     help_->setIcon(namedIcon(QStringLiteral("HELP.ICO")));
     connect(help_, &QPushButton::clicked, this,
-            [this] { app_.ui.help.lookUpKeyword("Backup", "Not found", "Help Topic"); });
+            [this] { app_.ui.help.lookUpKeyword("Backup", "Help Topic", "Not found"); });
     close_ = button("CLOSE", QStringLiteral("&Close"), QStringLiteral("Abort the backup."),
                     {200, 96, 60, 18});
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);

@@ -100,7 +100,7 @@ void AboutProgram::build() {
     grid->addWidget(licence, 5, 0);
     grid->addWidget(close, 5, 1, Qt::AlignRight);
 
-    connect(link, &QPushButton::clicked, this, [this] { app_.ui.shell.open(kMakerWebSite); });
+    connect(link, &QPushButton::clicked, this, [this] { openMakerPage(app_.ui, kMakerWebSite); });
     connect(licence, &QPushButton::clicked, this, &AboutProgram::showLicence);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }

@@ -204,7 +204,12 @@ void Main::connectActions() {
         {"HELPCHECKFORUPDATESONLINE", [this] { checkForUpdates(); }},
         {"CALENDAR", [this] { (void)app_.ui.dates.pickDate("View Calendar", kNoDate); }},
         {"BUPBUT", [this] { backupButton(); }},
-        {"FILEIMPORTPEOPLE", [this] { ImportPeople::run(app_, thread_, this); }},
+        {"FILEIMPORTPEOPLE",
+         [this] {
+             ImportPeople::run(app_, thread_, this, [this] {
+                 for (auto* list : mdi_->findChildren<BrowseBirthdays*>()) list->showFileChanges();
+             });
+         }},
         {"FILEEXPORT", [this] { ExportPeople::run(app_, thread_, this, birthdayListTab(mdi_)); }},
     };
     for (const auto& [name, action] : actions_) {
@@ -353,7 +358,7 @@ void Main::checkForUpdates() {
     app_.ui.messages.show({"Please note...",
                            "You must be connected to the Internet to use this option.",
                            MessageIcon::Information});
-    app_.ui.shell.open(kUpdatesPage);
+    openMakerPage(app_.ui, kUpdatesPage);
 }
 
 // Cut, copy and paste act on the entry that has the focus.

@@ -9,6 +9,7 @@
 #include "platform/qt/FocusColouring.h"
 #include "platform/qt/ProcedureWindow.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/store/StoreFile.h"
 #include "shell/Artwork.h"
 #include "shell/Main.h"
 
@@ -45,6 +46,9 @@ int Startup::run(Parts& parts, const std::function<void(Main&)>& frameOpened) {
             plainMessage(parts.ui.messages, "Wait failed");
             return 1;
     }
+
+    // The only copy running: what a killed copy left half made goes.
+    removeStaleTemporaries(parts.folder);
 
     const bool dragWasOn = parts.drag.showContentsWhileDragging();
     if (dragWasOn) parts.drag.setShowContentsWhileDragging(false);

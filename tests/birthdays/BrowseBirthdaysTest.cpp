@@ -204,6 +204,17 @@ TEST_F(BirthdayList, CopyTheAddressAndStartAnEmail) {
     EXPECT_THAT(f.ui.shell.opened, ::testing::ElementsAre("mailto:"));
     EXPECT_EQ(f.ui.messages.shown[1].text,
               "The selected person does not have an e-mail address.||Do you want to continue?");
+    ASSERT_EQ(f.ui.messages.shown.size(), 3u) << "the link opened without a word";
+
+    // A desktop without an e-mail program: the user is told.
+    f.ui.shell.succeeds = false;
+    f.ui.messages.answers = {1};
+    list->findChild<QPushButton*>("INTERNETLINK")->click();
+    ASSERT_EQ(f.ui.messages.shown.size(), 5u);
+    EXPECT_EQ(f.ui.messages.shown[4].caption, "Please note...");
+    EXPECT_EQ(f.ui.messages.shown[4].text,
+              "No e-mail program could be started.||Please check that an e-mail program is set "
+              "up on this computer.");
 }
 
 TEST_F(BirthdayList, SecondStartBringsTheListForwardAndClosingKeepsTheLayout) {

@@ -1,15 +1,19 @@
 // The File menu's import and export, and the command line.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "birthdays/BrowseBirthdays.h"
 #include "exchange/ExchangeFixture.h"
@@ -67,6 +71,79 @@ TEST_F(ExchangeWindows, ExportDialogWritesTheChosenFormatToTheChosenFile) {
     EXPECT_EQ(topLevel("ExportPeople"), nullptr);
 }
 
+// A file typed in the entry that exists already is replaced only when the user agrees; one
+// the file dialog gave was agreed there. The folder of the last file written is proposed
+// the next time, also after a restart, as it is kept in the settings file.
+TEST_F(ExchangeWindows, ExportAsksBeforeReplacingAndRemembersTheFolder) {
+    const auto folder = f.folder / "exports";
+    std::filesystem::create_directory(folder);
+    const auto target = folder / "people.vcf";
+    std::ofstream(target) << "keep me";
+    f.choose("FILEEXPORT");
+    QWidget* dialog = topLevel("ExportPeople");
+    ASSERT_NE(dialog, nullptr);
+    auto* file = dialog->findChild<QLineEdit*>("FILE");
+    EXPECT_EQ(file->text().toStdString(), (f.folder / "Natalix.vcf").string());
+    file->setText(QString::fromStdString(target.string()));
+
+    f.ui.messages.answers = {2};  // "&No"
+    dialog->findChild<QPushButton*>("OK")->click();
+    ASSERT_EQ(f.ui.messages.shown.size(), 1u);
+    const MessageRequest& asked = f.ui.messages.shown[0];
+    EXPECT_EQ(asked.caption, "Please confirm...");
+    EXPECT_EQ(asked.text,
+              "The file " + target.string() + " already exists.||Do you want to replace it?");
+    EXPECT_EQ(asked.buttons, "&Yes|&No");
+    EXPECT_EQ(asked.defaultButton, 2);
+    EXPECT_EQ(test::readBytes(target), "keep me");
+    ASSERT_EQ(topLevel("ExportPeople"), dialog) << "the dialog stays for another name";
+
+    f.ui.messages.answers = {1};  // "&Yes"
+    dialog->findChild<QPushButton*>("OK")->click();
+    ASSERT_EQ(f.ui.messages.shown.size(), 3u);
+    EXPECT_EQ(f.ui.messages.shown[2].caption, "Export complete...");
+    EXPECT_EQ(test::readBytes(target).substr(0, 11), "BEGIN:VCARD");
+    QApplication::processEvents();
+    EXPECT_EQ(f.settings.fetchValue("ExportPeople", "Folder"), folder.string());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Next time: the remembered folder; a name from the file dialog is not asked about again.
+    f.ui.messages.shown.clear();
+    f.choose("FILEEXPORT");
+    dialog = topLevel("ExportPeople");
+    ASSERT_NE(dialog, nullptr);
+    file = dialog->findChild<QLineEdit*>("FILE");
+    EXPECT_EQ(file->text().toStdString(), (folder / "Natalix.vcf").string());
+    f.ui.files.answers = {target.string()};
+    dialog->findChild<QPushButton*>("BROWSE")->click();
+    EXPECT_EQ(f.ui.files.requests.back().folder, (folder / "Natalix.vcf").string());
+    dialog->findChild<QPushButton*>("OK")->click();
+    ASSERT_EQ(f.ui.messages.shown.size(), 1u);
+    EXPECT_EQ(f.ui.messages.shown[0].caption, "Export complete...");
+    QApplication::processEvents();
+}
+
+// Every access key of the export dialog leads to one control only.
+TEST_F(ExchangeWindows, TheExportDialogsAccessKeysAreAllDifferent) {
+    f.choose("FILEEXPORT");
+    QWidget* dialog = topLevel("ExportPeople");
+    ASSERT_NE(dialog, nullptr);
+    std::map<QChar, QStringList> keys;
+    const auto note = [&keys](const QString& text) {
+        for (qsizetype i = text.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < text.size();
+             i = text.indexOf(QLatin1Char('&'), i + 2)) {
+            if (text[i + 1] != QLatin1Char('&')) keys[text[i + 1].toUpper()] << text;
+        }
+    };
+    for (auto* b : dialog->findChildren<QAbstractButton*>()) note(b->text());
+    for (auto* l : dialog->findChildren<QLabel*>()) note(l->text());
+    EXPECT_GE(keys.size(), 5u) << "the dialog's keys were not found";
+    for (const auto& [key, texts] : keys)
+        EXPECT_EQ(texts.size(), 1) << "key " << QString(key).toStdString() << ": "
+                                   << texts.join(QStringLiteral(", ")).toStdString();
+    dialog->close();
+}
+
 TEST_F(ExchangeWindows, ExportOffersThePeopleOfTheBirthdayListsTab) {
     BrowseBirthdays* list = BrowseBirthdays::start(f.app, f.frame->mdiArea());
     ASSERT_NE(list, nullptr);
@@ -121,6 +198,22 @@ TEST_F(ExchangeWindows, ImportShowsTheSummaryFirstAndAddsOnlyWhenAsked) {
     EXPECT_EQ(f.ui.messages.shown[1].caption, "Import complete...");
     EXPECT_EQ(countPeople(people), 4);
 
+    // An open birthday list shows the people added at once, on the tab it shows.
+    BrowseBirthdays* list = BrowseBirthdays::start(f.app, f.frame->mdiArea());
+    ASSERT_NE(list, nullptr);
+    list->findChild<QTabBar*>("CURRENTTAB")->setCurrentIndex(0);
+    const std::int64_t before = list->recordCount();
+    std::ofstream(path, std::ios::binary)
+        << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Added;Anna;;;\r\nBDAY:2001-01-01\r\nEND:VCARD\r\n";
+    f.ui.messages.shown.clear();
+    f.ui.files.answers = {path.string()};
+    f.ui.messages.answers = {1, 1};
+    f.choose("FILEIMPORTPEOPLE");
+    ASSERT_EQ(f.ui.messages.shown.size(), 2u);
+    EXPECT_EQ(list->recordCount(), before + 1);
+    EXPECT_EQ(list->list().model().rowCount(), before + 1);
+    list->parentWidget()->close();
+
     // A cancelled file dialog asks nothing more.
     f.ui.messages.shown.clear();
     f.choose("FILEIMPORTPEOPLE");
@@ -171,9 +264,34 @@ TEST(ExchangeCommandLine, ExportAndImportInTheDataFolderPrintingTheSummary) {
     r = natalix(to.folder.path(), {"--import", "missing.vcf"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out,
-              "The file could not be opened.\n0 people to add.\n0 people already present "
+              "The file could not be opened: No such file or directory.\n0 people to add.\n0 "
+              "people already present "
               "(same last name, first name and date of birth), skipped.\n0 cards or lines "
               "could not be read.\n");
+}
+
+// A dry run in a folder without a Birthday file tells what would be added, people named
+// twice included, and leaves the folder as it was: no file made, none changed.
+TEST(ExchangeCommandLine, ADryRunMakesAndChangesNoFile) {
+    test::TempFolder folder;
+    std::ofstream(folder / "in.vcf", std::ios::binary)
+        << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:New;Nora;;;\r\nBDAY:1999-09-09\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nN:NEW;NORA;;;\r\nBDAY:1999-09-09\r\nEND:VCARD\r\n";
+    const auto listing = [&folder] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = listing();
+    const Finished r = natalix(folder.path(), {"--import", "in.vcf", "--dry-run"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "1 person to add.\n0 people already present (same last name, first name and date "
+              "of birth), skipped.\n1 person twice in the file (same last name, first name and "
+              "date of birth), skipped.\n0 cards or lines could not be read.\n");
+    EXPECT_EQ(listing(), before);
 }
 
 }  // namespace

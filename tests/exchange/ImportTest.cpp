@@ -140,8 +140,39 @@ TEST(Import, PeopleAlreadyPresentAreSkippedAsTheNameKeyCompares) {
               "Dupont,Elodie,1990-05-01\r\n");  // without the accent another name: added
     const ImportSummary s = importPeople(f.people(), path, ImportMode::Write, test::today());
     EXPECT_EQ(s.added, 2) << reportText(s);
-    EXPECT_EQ(s.skipped, 2);
+    EXPECT_EQ(s.skipped, 1);
+    EXPECT_EQ(s.twice, 1);
     EXPECT_EQ(countPeople(f.people()), 3);
+}
+
+// Someone named twice in the file is reported as such, not as already present, also when
+// the Birthday file is empty.
+TEST(Import, APersonTwiceInTheFileIsToldApartFromOneAlreadyPresent) {
+    StoreFixture f;
+    const auto path = f.folder / "twice.csv";
+    writeFile(path,
+              "Last Name,First Name,Birthday\r\n"
+              "Dupont,Élodie,1990-05-01\r\n"
+              "DUPONT,élodie,1990-05-01\r\n"
+              "Martin,Paul,1980-01-01\r\n");
+    for (const ImportMode mode : {ImportMode::Plan, ImportMode::Write}) {
+        const ImportSummary s = importPeople(f.people(), path, mode, test::today());
+        EXPECT_EQ(s.added, 2);
+        EXPECT_EQ(s.skipped, 0);
+        EXPECT_EQ(s.twice, 1);
+        const auto lines = importReport(s);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[1],
+                  "0 people already present (same last name, first name and date of birth), "
+                  "skipped.");
+        EXPECT_EQ(lines[2],
+                  "1 person twice in the file (same last name, first name and date of birth), "
+                  "skipped.");
+    }
+    // Imported again: everyone is already present now, the one named twice as well.
+    const ImportSummary again = importPeople(f.people(), path, ImportMode::Plan, test::today());
+    EXPECT_EQ(again.skipped, 3);
+    EXPECT_EQ(again.twice, 0);
 }
 
 TEST(Import, TheSummaryWritesNothingAndAStoppedImportAddsNobody) {

@@ -2,16 +2,25 @@
 // time, until it is killed: the process the crash test kills at random moments.
 //
 //   natalix_age_update_child FOLDER FIRST-DAY
+//   natalix_age_update_child FOLDER copy      (the safety copy again and again instead)
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "data/BirthdayFile.h"
 #include "maintenance/AgeUpdate.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
+    if (std::string(argv[2]) == "copy") {
+        const std::filesystem::path folder(argv[1]);
+        std::cout << "open" << std::endl;
+        for (;;) {
+            if (ntx::copyStoreFile(folder / "BDAY.tps", folder / ntx::kSafetyCopyName)) return 1;
+        }
+    }
     ntx::ErrorManager errors;
     ntx::FileAccessManager file(ntx::birthdayFile(), errors, argv[1]);
     if (!file.open()) return 1;

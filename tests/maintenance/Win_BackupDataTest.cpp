@@ -214,6 +214,9 @@ TEST(Win_BackupData, HelpLooksUpBackup) {
     ASSERT_NE(f.open(), nullptr);
     f.click("HELPBUT");
     EXPECT_THAT(f.ui.help.asked, ElementsAre("keyword:Backup"));
+    // Not found: a message titled "Help Topic" saying "Not found".
+    EXPECT_THAT(f.ui.help.notFound,
+                ElementsAre(std::pair<std::string, std::string>{"Help Topic", "Not found"}));
     f.click("CLOSE");
     EXPECT_TRUE(f.closed());
     EXPECT_EQ(f.captions(), std::vector<std::string>{"Close selected!"});

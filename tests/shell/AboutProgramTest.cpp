@@ -34,6 +34,13 @@ TEST(AboutProgram, ShowsNameVersionAndLinkAndClosesWithClose) {
     about->findChild<QPushButton*>("INTERNETLINK")->click();
     ASSERT_EQ(f.ui.shell.opened.size(), 1u);
     EXPECT_EQ(f.ui.shell.opened[0], kMakerWebSite);
+    EXPECT_TRUE(f.ui.messages.shown.empty());
+    f.ui.shell.succeeds = false;
+    about->findChild<QPushButton*>("INTERNETLINK")->click();
+    ASSERT_EQ(f.ui.messages.shown.size(), 1u);
+    EXPECT_EQ(f.ui.messages.shown[0].text,
+              "No web browser could be started to show the page.||Please open " +
+                  std::string(kMakerWebSite) + " in a web browser.");
     about->findChild<QPushButton*>("CLOSE")->click();
     QTest::qWait(20);
     EXPECT_TRUE(about.isNull());

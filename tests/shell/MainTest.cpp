@@ -236,6 +236,16 @@ TEST(MainFrame, HelpCalendarAndUpdatesGoThroughTheServices) {
               "You must be connected to the Internet to use this option.");
     ASSERT_EQ(f.ui.shell.opened.size(), 1u);
     EXPECT_THAT(f.ui.shell.opened[0], ::testing::EndsWith("/html/updates.html"));
+    // Without a browser on the desktop the user is told where the page is.
+    f.ui.shell.succeeds = false;
+    f.choose("HELPCHECKFORUPDATESONLINE");
+    ASSERT_EQ(f.ui.messages.shown.size(), 3u);
+    EXPECT_EQ(f.ui.messages.shown[2].caption, "Please note...");
+    EXPECT_EQ(f.ui.messages.shown[2].text,
+              "No web browser could be started to show the page.||Please open " +
+                  f.ui.shell.opened[1] + " in a web browser.");
+    f.ui.shell.succeeds = true;
+    f.ui.messages.shown.clear();
     f.choose("PRINTSETUP");
     EXPECT_EQ(f.ui.printer.shown, 1);
 }

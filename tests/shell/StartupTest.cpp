@@ -65,6 +65,26 @@ TEST(Startup, TheDragSettingIsOffWhileTheProgramRunsAndRestoredAtExit) {
     }
 }
 
+// What a copy killed at work left half made in the data folder goes when the program next
+// starts; the files themselves stay.
+TEST(Startup, TheTemporaryFilesOfACopyThatDiedGoAtTheStart) {
+    ProgramRun r;
+    // The process id of a process that has ended, told by it while it ran.
+    QProcess ran;
+    ran.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    ASSERT_TRUE(ran.waitForFinished(10000));
+    const std::string pid = ran.readAllStandardOutput().trimmed().toStdString();
+    ASSERT_FALSE(pid.empty());
+    const std::vector<std::string> left = {
+        "BDAYCopy.tps.new-" + pid, "BDAYCopy.tps.new-" + pid + "-journal", "BDAY.tps.new-" + pid};
+    for (const std::string& name : left) std::ofstream(r.folder / name) << "half";
+    KeptDrag drag(false);
+    EXPECT_EQ(runAndClose(r, drag), 0);
+    for (const std::string& name : left)
+        EXPECT_FALSE(std::filesystem::exists(r.folder / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(r.folder / "BDAY.tps"));
+}
+
 TEST(Startup, ASecondCopyAsksTheFirstToShowItselfAndOpensNothing) {
     ProgramRun r;
     SingleInstance running(QStringLiteral("MyApp"), r.lockFolder.path());

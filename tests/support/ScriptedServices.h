@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/UiServices.h"
@@ -87,11 +88,13 @@ class RecordingHelp : public HelpService {
   public:
     void showContents() override { asked.push_back("contents"); }
     void showTopic(const std::string& topic) override { asked.push_back("topic:" + topic); }
-    void lookUpKeyword(const std::string& keyword, const std::string&,
-                       const std::string&) override {
+    void lookUpKeyword(const std::string& keyword, const std::string& notFoundTitle,
+                       const std::string& notFoundText) override {
         asked.push_back("keyword:" + keyword);
+        notFound.emplace_back(notFoundTitle, notFoundText);
     }
     std::vector<std::string> asked;
+    std::vector<std::pair<std::string, std::string>> notFound;  // title, text of each look-up
 };
 
 class RecordingPrinterSetup : public PrinterSetup {

@@ -235,11 +235,28 @@ void BrowseWindow::reloadRows(const KeyPosition* at) {
     refresh();
 }
 
+void BrowseWindow::showFileChanges() {
+    if (caller_.isBlocked()) {
+        reloadWhenFree_ = true;
+        return;
+    }
+    reloadWhenFree_ = false;
+    if (list_->currentRow() >= 0 && list_->loadHighlighted()) {
+        const KeyPosition at{record().values(), record().position()};
+        reloadRows(&at);
+    } else {
+        reloadRows();
+    }
+}
+
 void BrowseWindow::callOnThread(const std::function<void(std::function<void()>)>& call) {
     caller_.block();
     call([this] {
         caller_.release();
-        refresh();
+        if (reloadWhenFree_)
+            showFileChanges();
+        else
+            refresh();
     });
 }
 
@@ -255,6 +272,7 @@ void BrowseWindow::callForm(std::uint8_t request) {
         const KeyPosition* keep =
             response == RequestCompleted && record().position() != 0 ? &at : nullptr;
         const int row = list_->currentRow();
+        reloadWhenFree_ = false;  // the reload below shows every change
         reloadRows(keep);
         if (keep == nullptr && row > 0)
             list_->selectRow(std::min(row, list_->model().rowCount() - 1));

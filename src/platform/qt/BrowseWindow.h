@@ -60,6 +60,11 @@ class BrowseWindow : public QWidget {
     [[nodiscard]] BrowseList& list() { return *list_; }
     [[nodiscard]] std::int64_t recordCount() const { return count_; }
 
+    // Someone else changed the file (an import added people): reloads the rows and the
+    // count, keeping the highlighted record. While a form or viewer of the list is open
+    // the reload waits until it closes, so the record it works on stays as it is.
+    void showFileChanges();
+
   protected:
     BrowseWindow(WindowContext& app, LogicalThread& thread, FileAccessManager& file,
                  BrowseWindowDesign design);
@@ -118,6 +123,7 @@ class BrowseWindow : public QWidget {
     std::unique_ptr<ProcedureWindow> procedure_;
     bool fileOpened_ = false;
     CallerBlock caller_{this, nullptr};
+    bool reloadWhenFree_ = false;  // the file changed while a called window was open
     std::int64_t count_ = 0;
     int tab_ = -1;
 };

@@ -74,6 +74,8 @@ FileAccessManager::Attempt FileAccessManager::attemptOpen(std::chrono::milliseco
         return (w & 0xFF) == SQLITE_BUSY || (w & 0xFF) == SQLITE_READONLY ? Attempt::Denied
                                                                           : Attempt::Failed;
     }
+    // Holding the write lock: a journal still there is one SQLite is done with.
+    removeFinishedJournal(path());
     db_.exec("ROLLBACK");
     db_.setBusyTimeout(static_cast<int>(recovery_.count()));
     return bringKeysUpToDate(state) ? Attempt::Opened : Attempt::Failed;

@@ -1,6 +1,7 @@
 #include "platform/store/StoreFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <regex>
 
 #include "platform/store/SortKey.h"
 
@@ -152,6 +154,34 @@ std::optional<std::string> createPrivateFile(const std::filesystem::path& path) 
     return std::nullopt;
 }
 
+void removeTemporaryStore(const std::filesystem::path& temp) {
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    std::filesystem::remove(journalPath(temp), ec);
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder) {
+    // "<record file>.new-<process>" and its journal; the record file a ".tps" or its copy
+    // made before a key rebuild.
+    static const std::regex temporary(R"((.+\.tps(\.bak)?)\.new-([0-9]{1,9})(-journal)?)");
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::smatch m;
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (!std::regex_match(name, m, temporary) || !it->is_regular_file(kind)) continue;
+        const auto process = static_cast<pid_t>(std::stol(m[3].str()));
+        // Signal 0 only asks whether the process exists; EPERM means it runs as someone else.
+        if (process == ::getpid() || process <= 0 || ::kill(process, 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code gone;
+        if (std::filesystem::remove(it->path(), gone)) ++removed;
+    }
+    return removed;
+}
+
 std::optional<std::string> createStoreFile(const std::filesystem::path& path, const FileDef& def) {
     const std::filesystem::path temp = temporaryNameFor(path);
     if (auto why = createPrivateFile(temp)) return why;
@@ -159,7 +189,8 @@ std::optional<std::string> createStoreFile(const std::filesystem::path& path, co
     {
         SqliteDatabase db;
         if (const int rc = db.open(temp.string(), SQLITE_OPEN_READWRITE); rc != SQLITE_OK) {
-            std::filesystem::remove(temp, ec);
+            db.close();
+            removeTemporaryStore(temp);
             return std::string(sqlite3_errstr(rc));
         }
         const std::string sql = "BEGIN;\n" + schemaSql(def) + "INSERT INTO NatalixFile VALUES ('" +
@@ -170,7 +201,7 @@ std::optional<std::string> createStoreFile(const std::filesystem::path& path, co
         if (db.exec(sql) != SQLITE_OK) {
             const std::string why = db.errorMessage();
             db.close();
-            std::filesystem::remove(temp, ec);
+            removeTemporaryStore(temp);
             return why;
         }
     }

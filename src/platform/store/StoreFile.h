@@ -37,6 +37,14 @@ inline constexpr int kLayoutVersion = 2;
 [[nodiscard]] std::filesystem::path temporaryNameFor(const std::filesystem::path& path);
 // Creates the empty file `path` with mode 0600, replacing a leftover one. Error text or none.
 [[nodiscard]] std::optional<std::string> createPrivateFile(const std::filesystem::path& path);
+// Removes a temporary store of this process that was not put in place, with the journal
+// SQLite may have left beside it (a write that failed for lack of space, for instance).
+void removeTemporaryStore(const std::filesystem::path& temp);
+// Removes from `folder` the temporary record files ("BDAY.tps.new-<process>",
+// "BDAYCopy.tps.new-<process>", "BDAY.tps.bak.new-<process>") and their journals that a
+// process killed at work left behind. Only those of a process that no longer runs go; a
+// running one (this one included) may still be writing its own. Returns how many went.
+int removeStaleTemporaries(const std::filesystem::path& folder);
 
 // Checks, without letting SQLite touch the file, that it is one of our stores and not cut
 // short. Returns an error text when it is not. While a journal lies beside the file, a commit
@@ -77,6 +85,13 @@ void recoverInterruptedCommit(const std::filesystem::path& path, int waitMillise
 // "BDAY.tps-journal"; whether it holds anything (a commit under way or interrupted).
 [[nodiscard]] std::filesystem::path journalPath(const std::filesystem::path& path);
 [[nodiscard]] bool hasJournal(const std::filesystem::path& path);
+// Removes the journal beside `path` that SQLite is done with: empty, or with a zeroed header
+// (a writer killed before its first change reached the file leaves one; SQLite ignores it and
+// never removes it). A journal that still starts like one is left alone. Call only on a
+// connection that holds the file's write lock (after "BEGIN IMMEDIATE"): SQLite has then
+// rolled back a journal that needed it, and no other writer can be making a new one.
+// Returns whether one was removed.
+bool removeFinishedJournal(const std::filesystem::path& path);
 
 // Copies the open database `from` into `to` as one consistent picture (SQLite's backup),
 // through a temporary name renamed into place, so `to` is whole or absent. Error text or none.

@@ -33,6 +33,20 @@ bool hasJournal(const std::filesystem::path& path) {
     return !ec && size > 0;
 }
 
+bool removeFinishedJournal(const std::filesystem::path& path) {
+    const std::filesystem::path journal = journalPath(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(journal, ec)) return false;
+    std::ifstream in(journal, std::ios::binary);
+    if (!in) return false;
+    // SQLite judges a journal by its first byte: zero means nothing in it counts.
+    char first = 0;
+    const bool empty = !in.get(first);
+    in.close();
+    if (!empty && first != 0) return false;
+    return std::filesystem::remove(journal, ec);
+}
+
 void recoverInterruptedCommit(const std::filesystem::path& path, int waitMilliseconds) {
     if (!hasJournal(path) || !looksLikeOurs(path)) return;
     SqliteDatabase db;
@@ -68,7 +82,7 @@ std::optional<std::string> copyStore(const SqliteDatabase& from, const std::file
         std::filesystem::rename(temp, to, ec);
         if (ec) why = ec.message();
     }
-    if (why) std::filesystem::remove(temp, ec);
+    if (why) removeTemporaryStore(temp);
     return why;
 }
 

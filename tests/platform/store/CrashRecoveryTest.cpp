@@ -194,6 +194,35 @@ TEST_P(CrashRecovery, PageOneWrittenButTheTailNot) {
     EXPECT_FALSE(hasJournal(path));
 }
 
+// A journal SQLite is done with (empty, or with the zeroed header of a writer killed before
+// its first change reached the file) goes when the file is next opened; the file is intact.
+TEST_P(CrashRecovery, AJournalSqliteIsDoneWithGoesOnTheNextOpen) {
+    const FileDef& def = *GetParam();
+    struct Case {
+        const char* name;
+        std::string journal;
+    };
+    for (const Case& c :
+         {Case{"empty", ""}, Case{"zeroed header", std::string(4096, '\0')},
+          Case{"zeroed header, pages after it", std::string(512, '\0') + std::string(4096, 'x')}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto path = folder.path() / def.fileName;
+        {
+            ErrorManager errors;
+            FileAccessManager file(def, errors, folder.path());
+            ASSERT_TRUE(file.open());
+            fillRecord(file.buffer(), 1);
+            ASSERT_TRUE(file.insert());
+        }
+        std::ofstream(journalPath(path), std::ios::binary) << c.journal;
+        ASSERT_TRUE(opensSilently(folder, def));
+        EXPECT_FALSE(std::filesystem::exists(journalPath(path)));
+        EXPECT_EQ(integrity(path), "ok");
+        EXPECT_EQ(countRows(path, def), 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFiles, CrashRecovery,
                          ::testing::Values(&birthdayFile(), &reminderFile()),
                          [](const auto& p) { return std::string(p.param->label); });
