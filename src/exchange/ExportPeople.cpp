@@ -95,6 +95,8 @@ void ExportPeople::build() {
     alarmDays_ = named(new QSpinBox(this), "ALARMDAYS");
     alarmDays_->setRange(0, 60);
     alarmDays_->setValue(1);
+    // The box's caption names the number beside it.
+    alarmDays_->setAccessibleName(QStringLiteral("Alarm, days before"));
     file_ = named(new QLineEdit(this), "FILE");
     auto* browse = named(new QPushButton(QStringLiteral("..."), this), "BROWSE");
     browse->setAutoDefault(false);
