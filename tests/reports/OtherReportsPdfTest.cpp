@@ -279,6 +279,31 @@ TEST(PersonPage, LongNotesAreCutInTheirBoxAndThePageStaysOne) {
     }
 }
 
+// A PDF written from the command line carries the report's menu words as its title, not
+// the procedure name the command line takes.
+TEST(ReportTitles, ThePdfTitleIsTheReportsMenuWords) {
+    ReportFixture r;
+    r.add({"Titled", "Tia", ymd(1980, 5, 6), 40, kNoDate, 0, 0, "", {{bir::ADD1, "Tia Titled"}}});
+    const struct {
+        const char* procedure;
+        QStringList extra;
+        const char* title;
+    } cases[] = {
+        {"PrintBirthByNameSelectedMonthOnly",
+         {QStringLiteral("--month"), QStringLiteral("5")},
+         "Birthdays for a Selected Month Only (Notes excluded)"},
+        {"Labels_Rpt", {}, "Address Labels (Avery letter)"},
+        {"PrintA_SINGLEBirthdayBookWithNotes",
+         {QStringLiteral("--person"), QStringLiteral("Titled")},
+         "Birthday Book Page"},
+    };
+    for (const auto& c : cases) {
+        const PrintResult run = r.print(QString::fromLatin1(c.procedure), c.extra);
+        ASSERT_EQ(run.status, 0) << c.procedure << run.errors.toStdString();
+        EXPECT_EQ(PdfWords(run.pdf).title().toStdString(), c.title) << c.procedure;
+    }
+}
+
 TEST(ReminderLists, MonthThenDateOrderSelectionAndNotes) {
     ReportFixture r;
     r.addReminder("Tenth of March", ymd(2012, 3, 10), composeTime(9, 15), "Dentist");

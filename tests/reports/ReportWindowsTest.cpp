@@ -138,6 +138,9 @@ TEST_F(ReportWindows, PreviewPagesZoomsPrintsAndSavesThePdf) {
     ReportPreview* preview = topLevel<ReportPreview>({});
     EXPECT_EQ(preview->findChild<QLabel*>(QStringLiteral("PageCount"))->text(),
               QStringLiteral(" of 1 "));
+    // People read the report's menu words, not its procedure name.
+    const std::string title = "All Birthdays by Name (Notes excluded)";
+    EXPECT_EQ(preview->windowTitle().toStdString(), "Print Preview - " + title);
 
     const int before = preview->zoom();
     preview->zoomIn();
@@ -152,8 +155,11 @@ TEST_F(ReportWindows, PreviewPagesZoomsPrintsAndSavesThePdf) {
     const std::string pdf = (f.folder.path() / "saved.pdf").string();
     f.ui.files.answers = {pdf};
     preview->saveAsPdf();  // written in slices behind a progress window
+    ASSERT_EQ(f.ui.files.requests.size(), 1U);
+    EXPECT_EQ(f.ui.files.requests[0].folder, (f.folder.path() / (title + ".pdf")).string());
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isEnabled(); }));
     const PdfWords words(QString::fromStdString(pdf));
+    EXPECT_EQ(words.title().toStdString(), title);
     EXPECT_FALSE(words.linesWith(QStringLiteral("All Birthdays")).empty());
     EXPECT_FALSE(words.linesWith(QStringLiteral("May, Pat")).empty());
     EXPECT_TRUE(words.linesWith(QStringLiteral("Age... as at")).empty());

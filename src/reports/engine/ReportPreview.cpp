@@ -222,7 +222,10 @@ void ReportPreview::print() {
 
 void ReportPreview::saveAsPdf() {
     if (busy_) return;
-    const std::string suggested = (context_.folder / (title_.toStdString() + ".pdf")).string();
+    QString fileName = title_;
+    for (QChar& c : fileName)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c)) c = QLatin1Char('-');
+    const std::string suggested = (context_.folder / (fileName.toStdString() + ".pdf")).string();
     const auto path =
         context_.ui.files.saveFile("Save as PDF", suggested, "PDF files (*.pdf);;All files (*)");
     if (!path) return;

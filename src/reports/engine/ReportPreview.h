@@ -28,7 +28,8 @@ class ReportPreview : public QWidget {
     static constexpr int kFitWidth = -1;
     static constexpr int kWholePage = -2;
 
-    // Opens the preview above `owner`; `closed` is called when it closes.
+    // Opens the preview above `owner`; `closed` is called when it closes. `title` is the
+    // report's name as people read it: in the caption, and the proposed PDF's name and title.
     static ReportPreview* open(WindowContext& context, std::shared_ptr<const ReportLayout> layout,
                                const QString& title, QWidget* owner, std::function<void()> closed);
 
