@@ -91,7 +91,8 @@ ReportDesign PrintA_SINGLEBirthdayBookWithNotes::design() const {
     addFields(detail, kFields, reportFont());
     addLabels(detail, kLabels, reportFont());
     detail.controls.push_back(slotText(kBornSlot, {20, 81, 99, 5}));
-    detail.controls.push_back(memoBox(kNotesSlot, {20, 115, 176, 24}));
+    // The notes keep to their box, so the page stays one page however long they are.
+    detail.controls.push_back(fixedMemoBox(kNotesSlot, {20, 115, 176, 24}));
     return d;
 }
 

@@ -3,7 +3,8 @@
 // caller's logical thread for the person in its record buffer (the birthday list's print button,
 // the notes viewer's). Everyone born on that person's date of birth gets a page of their own,
 // each with their own photograph; the selected person's is the shown photo path the caller
-// set. The shown photo path is cleared when the run ends, printed or not.
+// set. Each person takes exactly one page: notes longer than their box are cut at its end,
+// marked with "...". The shown photo path is cleared when the run ends, printed or not.
 
 #include "reports/engine/Report.h"
 

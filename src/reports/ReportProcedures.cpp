@@ -27,8 +27,11 @@
 namespace ntx {
 namespace {
 
+// A report's procedure name, the words of the menu item that starts it (its title), and how
+// it is made.
 struct ReportEntry {
     std::string_view name;
+    const char* title;
     std::unique_ptr<Report> (*make)();
 };
 
@@ -38,52 +41,71 @@ std::unique_ptr<Report> make() {
 }
 
 constexpr ReportEntry kReports[] = {
-    {"PrintBirthdaysByMonth", make<PrintBirthdaysByMonth>},
-    {"PrintBirthdaysByMonthWithNotes", make<PrintBirthdaysByMonthWithNotes>},
-    {"PrintBirthAllByName", make<PrintBirthAllByName>},
-    {"PrintBirthAllByNameWithNotes", make<PrintBirthAllByNameWithNotes>},
-    {"PrintBirthByNameSelectedMonthOnly", make<PrintBirthByNameSelectedMonthOnly>},
+    {"PrintBirthdaysByMonth", "Birthdays by Month (Notes excluded)", make<PrintBirthdaysByMonth>},
+    {"PrintBirthdaysByMonthWithNotes", "Birthdays by Month (Notes included)",
+     make<PrintBirthdaysByMonthWithNotes>},
+    {"PrintBirthAllByName", "All Birthdays by Name (Notes excluded)", make<PrintBirthAllByName>},
+    {"PrintBirthAllByNameWithNotes", "All Birthdays by Name (Notes included)",
+     make<PrintBirthAllByNameWithNotes>},
+    {"PrintBirthByNameSelectedMonthOnly", "Birthdays for a Selected Month Only (Notes excluded)",
+     make<PrintBirthByNameSelectedMonthOnly>},
     {"PrintBirthByNameSelectedMonthOnlyWithNotes",
+     "Birthdays for a Selected Month Only (Notes included)",
      make<PrintBirthByNameSelectedMonthOnlyWithNotes>},
-    {"PrintA_BirthdayBook", make<PrintA_BirthdayBook>},
-    {"PrintA_BirthdayBookWithNotes", make<PrintA_BirthdayBookWithNotes>},
-    {"PrintBirthAgesToday", make<PrintBirthAgesToday>},
-    {"PrintDataIntegrityBirthdayRpt", make<PrintDataIntegrityBirthdayRpt>},
-    {"Labels_Rpt", make<Labels_Rpt>},
-    {"PrintBirthPhoneList", make<PrintBirthPhoneList>},
-    {"PrintBirthEmailList", make<PrintBirthEmailList>},
-    {"PrintRemindNoNotes", make<PrintRemindNoNotes>},
-    {"PrintRemindWithNotes", make<PrintRemindWithNotes>},
-    {"PrintRemindNoNotesSelectedMonthOnly", make<PrintRemindNoNotesSelectedMonthOnly>},
-    {"PrintRemindWithNotesSelectedMonthOnly", make<PrintRemindWithNotesSelectedMonthOnly>},
+    {"PrintA_BirthdayBook", "Birthday Book (Notes excluded)", make<PrintA_BirthdayBook>},
+    {"PrintA_BirthdayBookWithNotes", "Birthday Book (Notes included)",
+     make<PrintA_BirthdayBookWithNotes>},
+    {"PrintBirthAgesToday", "Current age - Ages (in Years, Months) as at Today",
+     make<PrintBirthAgesToday>},
+    {"PrintDataIntegrityBirthdayRpt", "Data Integrity Birthday Report",
+     make<PrintDataIntegrityBirthdayRpt>},
+    {"Labels_Rpt", "Address Labels (Avery letter)", make<Labels_Rpt>},
+    {"PrintBirthPhoneList", "Phone Number List", make<PrintBirthPhoneList>},
+    {"PrintBirthEmailList", "E-Mail Address List", make<PrintBirthEmailList>},
+    {"PrintRemindNoNotes", "All Reminders (Notes excluded)", make<PrintRemindNoNotes>},
+    {"PrintRemindWithNotes", "All Reminders (Notes included)", make<PrintRemindWithNotes>},
+    {"PrintRemindNoNotesSelectedMonthOnly", "Reminders for a Selected Month Only (Notes excluded)",
+     make<PrintRemindNoNotesSelectedMonthOnly>},
+    {"PrintRemindWithNotesSelectedMonthOnly",
+     "Reminders for a Selected Month Only (Notes included)",
+     make<PrintRemindWithNotesSelectedMonthOnly>},
 };
 
-// Called on the caller's logical thread for the person in its record buffer.
-constexpr std::string_view kPersonPage = "PrintA_SINGLEBirthdayBookWithNotes";
+// Called on the caller's logical thread for the person in its record buffer. It has no menu
+// item; its title names what it prints.
+constexpr ReportEntry kPersonPage = {"PrintA_SINGLEBirthdayBookWithNotes", "Birthday Book Page",
+                                     make<PrintA_SINGLEBirthdayBookWithNotes>};
+
+std::unique_ptr<Report> makeEntry(const ReportEntry& entry) {
+    std::unique_ptr<Report> report = entry.make();
+    report->setTitle(QString::fromUtf8(entry.title));
+    return report;
+}
 
 }  // namespace
 
 std::unique_ptr<Report> makeReport(std::string_view procedure) {
     for (const ReportEntry& entry : kReports)
-        if (entry.name == procedure) return entry.make();
-    if (procedure == kPersonPage) return std::make_unique<PrintA_SINGLEBirthdayBookWithNotes>();
+        if (entry.name == procedure) return makeEntry(entry);
+    if (procedure == kPersonPage.name) return makeEntry(kPersonPage);
     return nullptr;
 }
 
 void registerReports(AppContext& app, QWidget* frame) {
     for (const ReportEntry& entry : kReports) {
-        app.procedures.add(std::string(entry.name), ProcedureRun::NewThread,
-                           [&app, frame, make = entry.make](const ProcedureCall&) {
-                               ThreadContext& thread = app.threads.start();
-                               ReportRun::start(app, make(), {&thread, true, frame, {}, {}});
-                           });
+        app.procedures.add(
+            std::string(entry.name), ProcedureRun::NewThread,
+            [&app, frame, &entry](const ProcedureCall&) {
+                ThreadContext& thread = app.threads.start();
+                ReportRun::start(app, makeEntry(entry), {&thread, true, frame, {}, {}});
+            });
     }
     // The caller waits (its own choice, through `done`) until the preview has closed.
-    app.procedures.add(
-        std::string(kPersonPage), ProcedureRun::CallersThread, [&app](const ProcedureCall& call) {
-            ReportRun::start(app, std::make_unique<PrintA_SINGLEBirthdayBookWithNotes>(),
-                             {call.callerThread, false, call.caller, call.done, {}});
-        });
+    app.procedures.add(std::string(kPersonPage.name), ProcedureRun::CallersThread,
+                       [&app](const ProcedureCall& call) {
+                           ReportRun::start(app, makeEntry(kPersonPage),
+                                            {call.callerThread, false, call.caller, call.done, {}});
+                       });
     app.procedures.add("Win_SelectMonth", ProcedureRun::CallersThread,
                        [&app](const ProcedureCall& call) {
                            Win_SelectMonth::run(app, *call.callerThread, call.caller, call.done);

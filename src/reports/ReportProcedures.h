@@ -12,7 +12,8 @@ class QWidget;
 
 namespace ntx {
 
-// A new report of that procedure name; null for a name that is no report.
+// A new report of that procedure name, carrying its title (Report::title); null for a name
+// that is no report.
 [[nodiscard]] std::unique_ptr<Report> makeReport(std::string_view procedure);
 
 // Registers every report and "Win_SelectMonth". Reports open their windows above `frame`.

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 #include "reports/PrintA_SINGLEBirthdayBookWithNotes.h"
 #include "reports/PrintBirthAgesToday.h"
@@ -214,6 +215,93 @@ TEST(PersonPage, PhotographsKeepTheirProportionsInTheFrame) {
                                      {QStringLiteral("--person"), QStringLiteral("Nodate")});
     EXPECT_NE(none.status, 0);
     EXPECT_TRUE(none.errors.contains(QStringLiteral("No Records")));
+}
+
+// The notes keep to their box (20, 115, 176, 24): each person gets exactly one page, however
+// long the notes, and notes cut at the box's end close with "...".
+TEST(PersonPage, LongNotesAreCutInTheirBoxAndThePageStaysOne) {
+    const auto words = [](int count, const char* separator) {
+        QStringList list;
+        for (int i = 1; i <= count; ++i) list << QStringLiteral("Word%1").arg(i);
+        return list.join(QString::fromLatin1(separator)).toStdString();
+    };
+    const struct {
+        const char* what;
+        std::string notes;
+        bool cut;
+    } cases[] = {
+        {"three lines", words(3, "\n"), false},
+        {"five lines", words(5, "\n"), false},
+        {"six lines", words(6, "\n"), true},
+        {"650 characters", words(200, " ").substr(0, 650), true},
+        {"2000 characters", words(400, " ").substr(0, 2000), true},
+        {"one long word", std::string(2000, 'x'), true},
+    };
+    constexpr double kBoxTop = 25 + 115;  // mm from the top of the sheet
+    constexpr double kBoxBottom = kBoxTop + 24;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportFixture r;
+        // Twins: one page each, the selected one's notes as long as the case says.
+        r.add({"Long", "Lena", ymd(1980, 5, 6), 40, kNoDate, 0, 0, c.notes});
+        r.add({"Long", "Lars", ymd(1980, 5, 6), 40, kNoDate, 0, 0, c.notes});
+        const PrintResult run = r.print(QStringLiteral("PrintA_SINGLEBirthdayBookWithNotes"),
+                                        {QStringLiteral("--person"), QStringLiteral("Long, Lena")});
+        ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+        const PdfWords pdf(run.pdf);
+        ASSERT_EQ(pdf.pages(), 2);
+        for (int page = 1; page <= 2; ++page) {
+            QStringList printed;
+            for (const PdfLine& line : pdf.lines()) {
+                if (line.page != page || line.y < kBoxTop - 1) continue;
+                EXPECT_LT(line.y, kBoxBottom) << line.text.toStdString();  // nothing below the box
+                printed << line.text;
+            }
+            // What is printed is the beginning of the notes, in order (compared without the
+            // blanks and line breaks, which the wrapping moves).
+            const auto squeezed = [](QString t) {
+                return t.remove(QRegularExpression(QStringLiteral("\\s")));
+            };
+            QString text = squeezed(printed.join(QString()));
+            EXPECT_EQ(text.endsWith(QStringLiteral("...")), c.cut) << text.toStdString();
+            if (c.cut) text.chop(3);
+            ASSERT_FALSE(text.isEmpty());
+            const QString notes = squeezed(QString::fromStdString(c.notes));
+            EXPECT_TRUE(notes.startsWith(text)) << text.toStdString();
+            if (!c.cut) {
+                EXPECT_EQ(text, notes);
+            }
+            // The box is filled before the notes are cut: five lines of Arial 10 fit in 24 mm.
+            if (c.cut) {
+                EXPECT_EQ(printed.size(), 5) << text.toStdString();
+            }
+        }
+    }
+}
+
+// A PDF written from the command line carries the report's menu words as its title, not
+// the procedure name the command line takes.
+TEST(ReportTitles, ThePdfTitleIsTheReportsMenuWords) {
+    ReportFixture r;
+    r.add({"Titled", "Tia", ymd(1980, 5, 6), 40, kNoDate, 0, 0, "", {{bir::ADD1, "Tia Titled"}}});
+    const struct {
+        const char* procedure;
+        QStringList extra;
+        const char* title;
+    } cases[] = {
+        {"PrintBirthByNameSelectedMonthOnly",
+         {QStringLiteral("--month"), QStringLiteral("5")},
+         "Birthdays for a Selected Month Only (Notes excluded)"},
+        {"Labels_Rpt", {}, "Address Labels (Avery letter)"},
+        {"PrintA_SINGLEBirthdayBookWithNotes",
+         {QStringLiteral("--person"), QStringLiteral("Titled")},
+         "Birthday Book Page"},
+    };
+    for (const auto& c : cases) {
+        const PrintResult run = r.print(QString::fromLatin1(c.procedure), c.extra);
+        ASSERT_EQ(run.status, 0) << c.procedure << run.errors.toStdString();
+        EXPECT_EQ(PdfWords(run.pdf).title().toStdString(), c.title) << c.procedure;
+    }
 }
 
 TEST(ReminderLists, MonthThenDateOrderSelectionAndNotes) {

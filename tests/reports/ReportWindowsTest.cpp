@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <thread>
 
@@ -17,6 +20,7 @@
 #include "platform/qt/ProgressWindow.h"
 #include "reports/PrintBirthAllByName.h"
 #include "reports/ReportProcedures.h"
+#include "reports/engine/ListPage.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/engine/ReportRun.h"
 #include "support/FrameFixture.h"
@@ -138,6 +142,9 @@ TEST_F(ReportWindows, PreviewPagesZoomsPrintsAndSavesThePdf) {
     ReportPreview* preview = topLevel<ReportPreview>({});
     EXPECT_EQ(preview->findChild<QLabel*>(QStringLiteral("PageCount"))->text(),
               QStringLiteral(" of 1 "));
+    // People read the report's menu words, not its procedure name.
+    const std::string title = "All Birthdays by Name (Notes excluded)";
+    EXPECT_EQ(preview->windowTitle().toStdString(), "Print Preview - " + title);
 
     const int before = preview->zoom();
     preview->zoomIn();
@@ -152,14 +159,76 @@ TEST_F(ReportWindows, PreviewPagesZoomsPrintsAndSavesThePdf) {
     const std::string pdf = (f.folder.path() / "saved.pdf").string();
     f.ui.files.answers = {pdf};
     preview->saveAsPdf();  // written in slices behind a progress window
+    ASSERT_EQ(f.ui.files.requests.size(), 1U);
+    EXPECT_EQ(f.ui.files.requests[0].folder, (f.folder.path() / (title + ".pdf")).string());
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isEnabled(); }));
     const PdfWords words(QString::fromStdString(pdf));
+    EXPECT_EQ(words.title().toStdString(), title);
     EXPECT_FALSE(words.linesWith(QStringLiteral("All Birthdays")).empty());
     EXPECT_FALSE(words.linesWith(QStringLiteral("May, Pat")).empty());
     EXPECT_TRUE(words.linesWith(QStringLiteral("Age... as at")).empty());
 
     preview->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.threads.size() == 1; }));
+}
+
+// Page Down and Page Up turn the page in the whole-page view, wherever the focus is in the
+// preview; in a view that shows only part of the page they scroll through it first.
+TEST_F(ReportWindows, PageKeysTurnThePageWhereNothingIsLeftToScroll) {
+    ReportDesign design;
+    design.detailTop = 10;
+    design.detailHeight = 250;
+    design.detail.at = {0, 0, 206, 200};  // one band a page
+    design.detail.controls = {slotText(0, {20, 0, 100, 5})};
+    auto layout = std::make_shared<ReportLayout>(design);
+    for (const char* text : {"first", "second", "third"}) layout->addDetail({text});
+    layout->finish();
+    ASSERT_EQ(layout->pageCount(), 3);
+    ReportPreview* preview =
+        ReportPreview::open(f.app, layout, QStringLiteral("Pages"), nullptr, {});
+    auto* area = preview->findChild<QScrollArea*>(QStringLiteral("PreviewArea"));
+    auto* pageBox = preview->findChild<QSpinBox*>(QStringLiteral("Page"));
+    QScrollBar* bar = area->verticalScrollBar();
+
+    preview->setZoom(ReportPreview::kWholePage);
+    ASSERT_EQ(bar->maximum(), 0);
+    const struct {
+        QWidget* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } presses[] = {
+        {area, Qt::Key_PageDown, Qt::NoModifier, 1},
+        {area, Qt::Key_PageDown, Qt::NoModifier, 2},
+        {area, Qt::Key_PageDown, Qt::NoModifier, 2},
+        {area, Qt::Key_PageUp, Qt::NoModifier, 1},
+        {pageBox, Qt::Key_PageUp, Qt::NoModifier, 0},
+        {pageBox, Qt::Key_PageDown, Qt::NoModifier, 1},
+        {preview, Qt::Key_PageDown, Qt::NoModifier, 2},
+        {area, Qt::Key_PageUp, Qt::KeypadModifier, 1},
+        {area, Qt::Key_PageUp, Qt::ControlModifier, 0},
+    };
+    for (const auto& p : presses) {
+        QTest::keyClick(p.focus, p.key, p.modifiers);
+        EXPECT_EQ(preview->currentPage(), p.page) << p.focus->objectName().toStdString();
+        EXPECT_EQ(pageBox->value(), p.page + 1);
+    }
+
+    // Page width: the first Page Down scrolls down the page, the next at its end turns it,
+    // and Page Up at the top of a page goes back to the end of the one before.
+    preview->setZoom(ReportPreview::kFitWidth);
+    ASSERT_GT(bar->maximum(), 0);
+    QTest::keyClick(area, Qt::Key_PageDown);
+    EXPECT_EQ(preview->currentPage(), 0);
+    EXPECT_GT(bar->value(), 0);
+    for (int i = 0; i < 100 && preview->currentPage() == 0; ++i)
+        QTest::keyClick(area, Qt::Key_PageDown);
+    EXPECT_EQ(preview->currentPage(), 1);
+    EXPECT_EQ(bar->value(), 0);
+    QTest::keyClick(area, Qt::Key_PageUp);
+    EXPECT_EQ(preview->currentPage(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    preview->close();
 }
 
 // The integrity report switches the "No Records" notice off on its own logical thread only: a

@@ -14,6 +14,8 @@
 
 #include "birthdays/BrowseBirthdays.h"
 #include "data/Globals.h"
+#include "reports/ReportProcedures.h"
+#include "shell/MainMenus.h"
 #include "support/FrameFixture.h"
 
 namespace ntx {
@@ -409,6 +411,20 @@ TEST(MainFrame, ItemsStartRegisteredProceduresAndTheOthersAreDisabled) {
     EXPECT_EQ(started, 1);
     EXPECT_TRUE(f.procedures.has("BrowseBirthdays") && f.procedures.has("BrowseReminders") &&
                 f.procedures.has("AboutProgram"));
+}
+
+// A report shows people the words of the menu item that starts it (in the preview's caption
+// and as the title of its PDF), so the two must not drift apart.
+TEST(MainFrame, EachReportItemsWordsAreItsReportsTitle) {
+    int reports = 0;
+    for (const FrameMenuEntry& item : frameMenus()) {
+        const std::unique_ptr<Report> report = makeReport(item.procedure);
+        if (!report) continue;
+        ++reports;
+        EXPECT_EQ(report->title().toStdString(), item.caption) << item.procedure;
+        EXPECT_EQ(report->settings().procedure, item.procedure);
+    }
+    EXPECT_EQ(reports, 17);
 }
 
 }  // namespace

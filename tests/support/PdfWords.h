@@ -39,6 +39,7 @@ class PdfWords {
     }
 
     [[nodiscard]] const std::vector<PdfWord>& words() const { return words_; }
+    [[nodiscard]] const QString& title() const { return title_; }  // the document's Title
     [[nodiscard]] int pages() const { return pages_; }
 
     [[nodiscard]] std::vector<PdfLine> lines() const {
@@ -83,7 +84,18 @@ class PdfWords {
     }
 
   private:
+    static QString unescape(QString text) {
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+        text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        text.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        return text;
+    }
+
     void parse(const QString& html) {
+        static const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"));
+        title_ = unescape(title.match(html).captured(1));
         static const QRegularExpression tag(
             QStringLiteral("<page [^>]*>|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
                            "xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
@@ -94,18 +106,14 @@ class PdfWords {
                 ++pages_;
                 continue;
             }
-            QString text = m.captured(3);
-            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-            text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-            text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-            text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-            text.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
-            words_.push_back({pages_, text, m.captured(1).toDouble() * kMmPerPoint,
+            words_.push_back({pages_, unescape(m.captured(3)),
+                              m.captured(1).toDouble() * kMmPerPoint,
                               m.captured(2).toDouble() * kMmPerPoint});
         }
     }
 
     std::vector<PdfWord> words_;
+    QString title_;
     int pages_ = 0;
 };
 

@@ -37,6 +37,12 @@ ReportControl memoBox(int slot, ReportRect at, ReportFont font) {
     return c;
 }
 
+ReportControl fixedMemoBox(int slot, ReportRect at, ReportFont font) {
+    ReportControl c = slotText(slot, at, font);
+    c.kind = ControlKind::FixedMemo;
+    return c;
+}
+
 ReportControl ruleLine(double x, double y, double length) {
     ReportControl c;
     c.kind = ControlKind::Line;

@@ -38,6 +38,8 @@ struct PlacedLabel {
 [[nodiscard]] ReportControl fixedText(const QString& text, ReportRect at,
                                       ReportFont font = reportFont());
 [[nodiscard]] ReportControl memoBox(int slot, ReportRect at, ReportFont font = reportFont());
+// A notes box that keeps its height and cuts what it cannot hold (ControlKind::FixedMemo).
+[[nodiscard]] ReportControl fixedMemoBox(int slot, ReportRect at, ReportFont font = reportFont());
 [[nodiscard]] ReportControl ruleLine(double x, double y, double length);
 
 // The fields' text controls, on the band's first slots in the order given; and the labels.

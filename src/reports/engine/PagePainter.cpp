@@ -107,8 +107,7 @@ class BandPainter {
         }
     }
 
-    void paintMemo(const ReportControl& c, const QString& text) {
-        const QStringList lines = wrapText(text, c.font, c.at.width / design_.unitsPerInch);
+    void paintMemo(const ReportControl& c, const QStringList& lines) {
         const double pitch = lineHeightInches(c.font) * dpi_;
         p_.setFont(reportQFont(c.font, dpi_, deviceDpi_));
         p_.setPen(c.font.colour);
@@ -158,7 +157,11 @@ class BandPainter {
                 paintText(c, c.text, true);
                 break;
             case ControlKind::Memo:
-                paintMemo(c, value);
+                paintMemo(c, wrapText(value, c.font, c.at.width / design_.unitsPerInch));
+                break;
+            case ControlKind::FixedMemo:
+                paintMemo(c, wrapTextInBox(value, c.font, c.at.width / design_.unitsPerInch,
+                                           c.at.height / design_.unitsPerInch));
                 break;
             case ControlKind::Line: {
                 usePen(c);

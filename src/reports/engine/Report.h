@@ -52,6 +52,12 @@ class Report {
   public:
     virtual ~Report() = default;
 
+    // The report's name as people read it (the words of its menu item): the preview's caption,
+    // the file name the preview proposes for a PDF and the PDF's title. The procedure name
+    // stands in while none is given; it stays the name for the command line and the settings.
+    [[nodiscard]] const QString& title() const { return title_; }
+    void setTitle(QString title) { title_ = std::move(title); }
+
     [[nodiscard]] virtual const ReportSettings& settings() const = 0;
     [[nodiscard]] virtual ReportDesign design() const = 0;
 
@@ -71,6 +77,9 @@ class Report {
     // The values the page header and footer show when they are printed.
     [[nodiscard]] virtual BandValues headerValues() const { return {}; }
     [[nodiscard]] virtual BandValues footerValues() const { return {}; }
+
+  private:
+    QString title_;
 };
 
 }  // namespace ntx

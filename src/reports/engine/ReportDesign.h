@@ -37,6 +37,8 @@ enum class ControlKind {
     Text,        // one line of the slot's text, cut at the box
     FixedText,   // one line of the control's own text
     Memo,        // the slot's text wrapped to the box's width; grows downward with the band
+    FixedMemo,   // the same in a box that keeps its height: the lines that do not fit are left
+                 // out and the last line shown ends in "..." to say that the text goes on
     Line,        // from (x, y) to (x + width, y + height)
     Box,         // a rectangle outline
     CheckBox,    // a box, ticked when the slot's text is not empty, and the control's text

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTextLayout>
+#include <cmath>
 #include <mutex>
 
 namespace ntx {
@@ -123,6 +124,24 @@ QStringList wrapText(const QString& text, const ReportFont& font, double widthIn
     for (const QString& paragraph : plain.split(QLatin1Char('\n')))
         wrapParagraph(paragraph, measuring, widthPx, lines);
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QStringList wrapTextInBox(const QString& text, const ReportFont& font, double widthInches,
+                          double heightInches) {
+    QStringList lines = wrapText(text, font, widthInches);
+    const double pitch = lineHeightInches(font);
+    const auto room =
+        pitch > 0 ? static_cast<qsizetype>(std::floor(heightInches / pitch + 1e-6)) : 0;
+    if (lines.size() <= room) return lines;
+    lines.resize(std::max<qsizetype>(room, 0));
+    if (lines.isEmpty()) return lines;
+    // wrapText drops blank lines at the end, so what was left out holds text: say so.
+    const QString more = QStringLiteral("...");
+    QString last =
+        fitToWidth(lines.last(), font, std::max(0.0, widthInches - textWidthInches(more, font)));
+    while (!last.isEmpty() && last.back().isSpace()) last.chop(1);
+    lines.last() = last + more;
     return lines;
 }
 

@@ -26,6 +26,11 @@ namespace ntx {
 // word boundaries (within a word where a word alone is too long).
 [[nodiscard]] QStringList wrapText(const QString& text, const ReportFont& font, double widthInches);
 
+// The lines of `text` wrapped as wrapText does that a box `heightInches` high holds whole. When
+// lines are left out, the last line kept ends in "...", shortened where it must be to make room.
+[[nodiscard]] QStringList wrapTextInBox(const QString& text, const ReportFont& font,
+                                        double widthInches, double heightInches);
+
 // `text` without the characters at its end that would reach beyond `widthInches`: what a
 // one-line box of that width shows.
 [[nodiscard]] QString fitToWidth(const QString& text, const ReportFont& font, double widthInches);

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <array>
+#include <optional>
 
 #include "platform/qt/ProgressWindow.h"
 #include "platform/qt/TimedSlices.h"
@@ -108,6 +109,9 @@ ReportPreview::ReportPreview(WindowContext& context, std::shared_ptr<const Repor
     scroll_->setBackgroundRole(QPalette::Dark);
     pageView_ = new PreviewPage(*layout_, scroll_);
     scroll_->setWidget(pageView_);
+    // The scroll area takes Page Down and Page Up for itself, even where it has nothing left to
+    // scroll (the whole-page view): the preview decides what they do.
+    scroll_->installEventFilter(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -133,6 +137,7 @@ void ReportPreview::buildToolBar() {
     pageBox_->setRange(1, std::max(1, layout_->pageCount()));
     pageBox_->setKeyboardTracking(false);
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int value) { showPage(value - 1); });
+    pageBox_->installEventFilter(this);  // Page Down there turns one page, not ten
     bar->addWidget(pageBox_);
     pageCount_ = new QLabel(QStringLiteral(" of %1 ").arg(layout_->pageCount()), bar);
     pageCount_->setObjectName(QStringLiteral("PageCount"));
@@ -222,7 +227,10 @@ void ReportPreview::print() {
 
 void ReportPreview::saveAsPdf() {
     if (busy_) return;
-    const std::string suggested = (context_.folder / (title_.toStdString() + ".pdf")).string();
+    QString fileName = title_;
+    for (QChar& c : fileName)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c)) c = QLatin1Char('-');
+    const std::string suggested = (context_.folder / (fileName.toStdString() + ".pdf")).string();
     const auto path =
         context_.ui.files.saveFile("Save as PDF", suggested, "PDF files (*.pdf);;All files (*)");
     if (!path) return;
@@ -285,9 +293,48 @@ void ReportPreview::closeEvent(QCloseEvent* event) {
     if (auto closed = std::exchange(closed_, nullptr)) closed();
 }
 
+namespace {
+
+// Page Down or Page Up alone (the keypad's too), and which of them.
+std::optional<bool> plainPageKey(const QKeyEvent& key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return std::nullopt;
+    if (key.key() == Qt::Key_PageDown) return true;
+    if (key.key() == Qt::Key_PageUp) return false;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void ReportPreview::pageKey(bool forward) {
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    if (forward ? bar->value() < bar->maximum() : bar->value() > bar->minimum()) {
+        bar->triggerAction(forward ? QAbstractSlider::SliderPageStepAdd
+                                   : QAbstractSlider::SliderPageStepSub);
+        return;
+    }
+    const int before = page_;
+    showPage(page_ + (forward ? 1 : -1));
+    // Going back, the previous page is shown from its end, where reading it backwards goes on.
+    if (!forward && page_ != before) bar->setValue(bar->maximum());
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        if (const auto forward = plainPageKey(*static_cast<QKeyEvent*>(event))) {
+            pageKey(*forward);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ReportPreview::keyPressEvent(QKeyEvent* event) {
+    if (const auto forward = plainPageKey(*event)) {
+        pageKey(*forward);
+        return;
+    }
     switch (event->key()) {
-        case Qt::Key_PageDown:
+        case Qt::Key_PageDown:  // with Ctrl: the next page whatever is scrolled
             showPage(page_ + 1);
             return;
         case Qt::Key_PageUp:

@@ -4,6 +4,9 @@
 // zoom (in, out, fit width, whole page; the choice kept in the settings file), Print (to the
 // printer of Print Setup, through the desktop's print dialog) and Save as PDF, both written in
 // slices behind a progress window with Cancel, so a long report never freezes the program.
+// Page Down and Page Up scroll through the page shown and turn to the next or previous page
+// at its end, wherever the focus is in the preview (in the whole-page view they turn the page
+// at once); Ctrl+Page Down and Ctrl+Page Up always turn it.
 
 #include <QWidget>
 #include <functional>
@@ -28,7 +31,8 @@ class ReportPreview : public QWidget {
     static constexpr int kFitWidth = -1;
     static constexpr int kWholePage = -2;
 
-    // Opens the preview above `owner`; `closed` is called when it closes.
+    // Opens the preview above `owner`; `closed` is called when it closes. `title` is the
+    // report's name as people read it: in the caption, and the proposed PDF's name and title.
     static ReportPreview* open(WindowContext& context, std::shared_ptr<const ReportLayout> layout,
                                const QString& title, QWidget* owner, std::function<void()> closed);
 
@@ -44,6 +48,7 @@ class ReportPreview : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -55,6 +60,8 @@ class ReportPreview : public QWidget {
     void runOutput(std::unique_ptr<PageOutput> output, const std::string& failureCaption);
     void showFailure(const std::string& caption, const QString& reason);
     void refresh();
+    // Page Down (`forward`) or Page Up: scrolls the page shown while it can, else turns it.
+    void pageKey(bool forward);
     [[nodiscard]] double scale() const;  // screen pixels per inch of the page
 
     WindowContext& context_;

@@ -134,7 +134,9 @@ void ReportRun::cancel() {
 
 void ReportRun::deliver() {
     if (progress_) progress_->finish();
-    const QString title = QString::fromStdString(report_->settings().procedure);
+    const QString title = report_->title().isEmpty()
+                              ? QString::fromStdString(report_->settings().procedure)
+                              : report_->title();
     if (!call_.pdfPath.isEmpty()) {
         const QString failure = writeReportPdf(*layout_, call_.pdfPath, title);
         end(failure.isEmpty() ? Outcome::Written : Outcome::Failed, failure);
