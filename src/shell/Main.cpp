@@ -395,6 +395,24 @@ int columnsThatFit(const QList<QMdiSubWindow*>& shown, const QRect& area) {
     return 0;
 }
 
+// Each window a title bar's height below and to the right of the one before, as large as it
+// was but within the area, never below its minimum size; the windows keep their stacking
+// order, so the one in use stays in front.
+void cascadeWithin(const QList<QMdiSubWindow*>& shown, const QRect& area) {
+    const int step =
+        shown.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, shown.first());
+    for (int i = 0; i < shown.size(); ++i) {
+        QMdiSubWindow* child = shown[i];
+        QPoint at(i * step, i * step);
+        const QSize size = child->size()
+                               .boundedTo(area.size() - QSize(at.x(), at.y()))
+                               .expandedTo(smallestSize(child));
+        at.setX(std::max(0, std::min(at.x(), area.width() - size.width())));
+        at.setY(std::max(0, std::min(at.y(), area.height() - size.height())));
+        child->setGeometry(QRect(at, size));
+    }
+}
+
 }  // namespace
 
 // Shares the client area out among the child windows that are not minimised, in rows and
@@ -404,7 +422,7 @@ int columnsThatFit(const QList<QMdiSubWindow*>& shown, const QRect& area) {
 // controls side by side.
 void Main::tileChildWindows() {
     QList<QMdiSubWindow*> shown;
-    for (QMdiSubWindow* child : mdi_->subWindowList()) {
+    for (QMdiSubWindow* child : mdi_->subWindowList(QMdiArea::StackingOrder)) {
         if (!child->isMinimized()) shown.append(child);
     }
     if (shown.isEmpty()) return;
@@ -414,9 +432,7 @@ void Main::tileChildWindows() {
     const QRect area = mdi_->viewport()->rect();
     const int columns = columnsThatFit(shown, area);
     if (columns == 0) {
-        mdi_->cascadeSubWindows();
-        for (QMdiSubWindow* child : shown)
-            child->resize(child->size().expandedTo(smallestSize(child)));
+        cascadeWithin(shown, area);
         return;
     }
     const auto n = static_cast<int>(shown.size());

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
 #include "support/FormFixture.h"
@@ -85,6 +86,33 @@ TEST(WindowConventions, EveryWindowHasUniqueAccessKeysAndNamesEveryControl) {
         }
         if (step.closeAfter) closeAllBut(&frame);
     }
+}
+
+// At its designed size a list shows its whole tab row, every caption whole, with no scroll
+// arrows; the birthday list's age line has room for its longest text.
+TEST(WindowConventions, ListsShowTheirWholeTabRowAndAgeLine) {
+    test::FrameFixture f;
+    Main& frame = f.openFrame();
+    frame.resize(1300, 950);
+    f.choose("BROWSEBIRTHDAYS");
+    f.choose("BROWSEREMINDERS");
+    QApplication::processEvents();
+    for (const char* name : {"BrowseBirthdays", "BrowseReminders"}) {
+        SCOPED_TRACE(name);
+        QWidget* list = child(f, name);
+        auto* tabs = list->findChild<QTabBar*>(QStringLiteral("CURRENTTAB"));
+        ASSERT_NE(tabs, nullptr);
+        for (auto* arrow : tabs->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+        for (int i = 0; i < tabs->count(); ++i) {
+            const int text = tabs->fontMetrics().horizontalAdvance(tabs->tabText(i));
+            EXPECT_GT(tabs->tabRect(i).width(), text) << tabs->tabText(i).toStdString();
+            EXPECT_LE(tabs->tabRect(i).right(), tabs->width()) << tabs->tabText(i).toStdString();
+        }
+    }
+    auto* age = child(f, "BrowseBirthdays")->findChild<QLabel*>(QStringLiteral("LOC:AGESTRING"));
+    ASSERT_NE(age, nullptr);
+    EXPECT_GE(age->width(), age->fontMetrics().horizontalAdvance(age->text()));
+    EXPECT_EQ(age->text(), QStringLiteral("To show current age tick box >"));
 }
 
 // Alt with a letter no control answers to is dropped; Alt with a control's key still

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QShortcut>
-#include <QStyleOptionTab>
 #include <QToolButton>
 #include <algorithm>
 
@@ -21,16 +20,12 @@ namespace {
 // (up to fourteen tabs) fits the window at its designed size; drawn as the desktop draws them.
 class CompactTabs : public QProxyStyle {
   public:
-    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                           const QWidget* widget) const override {
-        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
-        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
-            type == CT_TabBarTab && tab != nullptr) {
-            const int margin = tab->fontMetrics.averageCharWidth();
-            s.setWidth(
-                std::min(s.width(), tab->fontMetrics.horizontalAdvance(tab->text) + 2 * margin));
-        }
-        return s;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        // The room on either side of a caption, which the tab's size and its drawing share.
+        if (metric == PM_TabBarTabHSpace && widget != nullptr)
+            return widget->fontMetrics().averageCharWidth() * 2;
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
 
