@@ -47,6 +47,16 @@ pid_t startChild(const std::filesystem::path& folder, const std::string& day) {
     return rc == 0 ? pid : -1;
 }
 
+// Kills the child after `waitMs` and waits for it to be gone; false when it had already ended
+// by itself.
+bool killAfter(pid_t child, int waitMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
 TEST(AgeUpdateCrash, AKillAtAnyMomentLeavesEveryPersonWhole) {
     test::StoreFixture f;
     ASSERT_TRUE(f.people().open());
@@ -62,11 +72,7 @@ TEST(AgeUpdateCrash, AKillAtAnyMomentLeavesEveryPersonWhole) {
         SCOPED_TRACE("run " + std::to_string(run));
         const pid_t child = startChild(f.folder.path(), std::to_string(firstDay + run * 10));
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+        ASSERT_TRUE(killAfter(child, wait(random))) << "the child ended by itself";
 
         // The next reader rolls an interrupted commit back, as the program does on opening.
         recoverInterruptedCommit(f.people().path(), 10000);
@@ -118,11 +124,7 @@ TEST(AgeUpdateCrash, TheTemporaryFilesOfAKilledSafetyCopyGoOnTheNextStart) {
     for (int run = 0; run < 10; ++run) {
         const pid_t child = startChild(folder, "copy");
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+        ASSERT_TRUE(killAfter(child, wait(random))) << "the child ended by itself";
         if (!leftovers().empty()) ++killedHalfWay;
     }
     ASSERT_GT(killedHalfWay, 0) << "no kill fell inside a copy";
