@@ -58,6 +58,7 @@ void Win_ViewNotes::build() {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     notes_ = new QPlainTextEdit(text, this);
     notes_->setObjectName(QStringLiteral("BIR:NOTESBIG"));
+    notes_->setAccessibleName(QStringLiteral("Notes"));
     letTabMoveFocus(notes_);
 
     auto* print = new QPushButton(this);

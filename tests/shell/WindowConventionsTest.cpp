@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
+#include "data/BirthdayFile.h"
 #include "support/FormFixture.h"
 #include "support/WindowWalk.h"
 
@@ -52,6 +55,20 @@ struct Step {
 
 TEST(WindowConventions, EveryWindowHasUniqueAccessKeysAndNamesEveryControl) {
     test::FrameFixture f;
+    // One person with notes and a photograph, for the viewers and a report.
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ASSERT_TRUE(photo.save(QString::fromStdString((f.folder / "face.bmp").string())));
+    FileAccessManager& people = f.first.files().birthdays();
+    ASSERT_TRUE(people.open());
+    people.buffer().clear();
+    people.buffer().setText(bir::LASTNAME, "Bianchi");
+    people.buffer().setText(bir::FIRSTNAME, "Luca");
+    people.buffer().setDate(bir::DOB, test::ymd(1980, 3, 15));
+    people.buffer().setMemo("Likes sailing.");
+    people.buffer().setText(bir::PHOTOIMAGEPATH, (f.folder / "face.bmp").string());
+    ASSERT_TRUE(people.insert());
+    people.close();
     Main& frame = f.openFrame();
     frame.resize(1200, 900);
     const auto press = [](test::FrameFixture& fx, const char* list, const char* button) {
@@ -63,12 +80,26 @@ TEST(WindowConventions, EveryWindowHasUniqueAccessKeysAndNamesEveryControl) {
         {"About window", [](test::FrameFixture& fx) { fx.choose("HELPABOUTTHISPROGRAM"); }, true},
         {"backup window", [](test::FrameFixture& fx) { fx.choose("BUPBUT"); }, true},
         {"month dialog", [](test::FrameFixture& fx) { fx.choose("RPTSBIRSELECTMONTH"); }, true},
+        {"print preview",
+         [](test::FrameFixture& fx) {
+             fx.choose("RPTBYNAME");
+             ASSERT_TRUE(QTest::qWaitFor([] {
+                 const std::vector<QWidget*> shown = shownWindows();
+                 return std::any_of(shown.begin(), shown.end(),
+                                    [](QWidget* w) { return w->inherits("ntx::ReportPreview"); });
+             }));
+         },
+         true},
         {"both lists",
          [](test::FrameFixture& fx) {
              fx.choose("BROWSEBIRTHDAYS");
              fx.choose("BROWSEREMINDERS");
          },
          false},
+        {"notes viewer", [&](test::FrameFixture& fx) { press(fx, "BrowseBirthdays", "VIEWNOTES"); },
+         true},
+        {"photo viewer", [&](test::FrameFixture& fx) { press(fx, "BrowseBirthdays", "BUTTON9"); },
+         true},
         {"birthday form", [&](test::FrameFixture& fx) { press(fx, "BrowseBirthdays", "INSERT:2"); },
          true},
         {"reminder form", [&](test::FrameFixture& fx) { press(fx, "BrowseReminders", "INSERT:2"); },

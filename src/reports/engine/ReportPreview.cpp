@@ -134,6 +134,7 @@ void ReportPreview::buildToolBar() {
     button("Previous", QStringLiteral("<"), [this] { showPage(page_ - 1); });
     pageBox_ = new QSpinBox(bar);
     pageBox_->setObjectName(QStringLiteral("Page"));
+    pageBox_->setAccessibleName(QStringLiteral("Page"));
     pageBox_->setRange(1, std::max(1, layout_->pageCount()));
     pageBox_->setKeyboardTracking(false);
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int value) { showPage(value - 1); });
