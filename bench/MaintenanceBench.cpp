@@ -10,8 +10,8 @@
 #include <string>
 
 #include "PeopleGenerator.h"
-#include "birthdays/PersonCalculations.h"
 #include "data/BirthdayFile.h"
+#include "data/PersonCalculations.h"
 #include "maintenance/AgeUpdate.h"
 #include "maintenance/DataBackup.h"
 #include "platform/store/FileAccessManager.h"

@@ -1,6 +1,6 @@
 #include "birthdays/BrowseBirthdays.h"
 
-#include "birthdays/RowMarkColour.h"
+#include "data/RowMarkColour.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -11,18 +11,18 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "birthdays/PersonCalculations.h"
 #include "birthdays/UpdateBirthdays.h"
 #include "birthdays/Win_ViewImages.h"
 #include "birthdays/Win_ViewNotes.h"
 #include "data/BirthdayFile.h"
 #include "data/Globals.h"
+#include "data/PersonCalculations.h"
 #include "platform/format/PictureFormatter.h"
 #include "platform/format/Text.h"
+#include "platform/qt/Artwork.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/SmallPieces.h"
 #include "platform/settings/ListLayout.h"
-#include "shell/Artwork.h"
 
 namespace ntx {
 namespace {

@@ -14,15 +14,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "birthdays/PersonCalculations.h"
 #include "birthdays/Win_ViewImages.h"
 #include "data/BirthdayFile.h"
 #include "data/Globals.h"
+#include "data/PersonCalculations.h"
 #include "platform/format/Text.h"
+#include "platform/qt/Artwork.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/SmallPieces.h"
 #include "platform/qt/images/ImageFile.h"
-#include "shell/Artwork.h"
 
 namespace ntx {
 namespace {

@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 
 #include "data/Globals.h"
+#include "platform/qt/Artwork.h"
 #include "platform/qt/CalledWindow.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/SmallPieces.h"
 #include "platform/qt/WindowHelp.h"
 #include "platform/qt/images/ImageFile.h"
-#include "shell/Artwork.h"
 
 namespace ntx {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "data/BirthdayFile.h"
 #include "data/Globals.h"
+#include "platform/qt/Artwork.h"
 #include "platform/qt/CalledWindow.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/TextEntry.h"
 #include "platform/qt/WindowHelp.h"
-#include "shell/Artwork.h"
 
 namespace ntx {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "birthdays/PersonCalculations.h"
+#include "data/PersonCalculations.h"
 
 namespace ntx {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "birthdays/PersonCalculations.h"
 #include "data/BirthdayFile.h"
+#include "data/PersonCalculations.h"
 #include "exchange/ExchangeText.h"
 #include "platform/format/Text.h"
 

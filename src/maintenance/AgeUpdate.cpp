@@ -1,7 +1,7 @@
 #include "maintenance/AgeUpdate.h"
 
-#include "birthdays/PersonCalculations.h"
 #include "data/BirthdayFile.h"
+#include "data/PersonCalculations.h"
 #include "platform/store/StoreFile.h"
 
 namespace ntx {

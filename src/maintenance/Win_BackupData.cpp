@@ -9,10 +9,10 @@
 #include <system_error>
 
 #include "maintenance/DataBackup.h"
+#include "platform/qt/Artwork.h"
 #include "platform/qt/CalledWindow.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/NamedPictures.h"
-#include "shell/Artwork.h"
 
 namespace ntx {
 namespace {

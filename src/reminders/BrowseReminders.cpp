@@ -1,8 +1,8 @@
 #include "reminders/BrowseReminders.h"
 
-#include "birthdays/RowMarkColour.h"
+#include "data/RowMarkColour.h"
 
-#include "reminders/ReminderRules.h"
+#include "data/ReminderRules.h"
 
 #include <QHBoxLayout>
 #include <QSplitter>
@@ -11,7 +11,6 @@
 #include "data/Globals.h"
 #include "data/ReminderFile.h"
 #include "reminders/UpdateReminders.h"
-#include "shell/CountCurrentReminders.h"
 
 namespace ntx {
 namespace {
@@ -114,10 +113,10 @@ void BrowseReminders::refresh() {
     notes_->setPlainText(QString::fromStdString(record().memo()));
 }
 
-// The main frame's toolbar shows the new count of this month's reminders at once.
+// The main frame recounts this month's reminders on the list's thread as it closes, so its
+// toolbar shows the new count at once.
 void BrowseReminders::afterClose() {
-    CountCurrentReminders::run(thread(), app().ui.clock.today());
-    emit remindersCounted();
+    emit closing(thread_);
 }
 
 }  // namespace ntx

@@ -25,8 +25,9 @@ class BrowseReminders : public BrowseWindow {
     static const char* const kDesignedFormat;
 
   signals:
-    // This month's reminders were counted again as the list closed.
-    void remindersCounted();
+    // The list closes, its reminders perhaps changed; `thread` is the list's thread, whose
+    // files are still there for a recount.
+    void closing(ThreadContext& thread);
 
   protected:
     void runForm(std::uint8_t request, std::function<void(std::uint8_t)> done) override;

@@ -1,6 +1,6 @@
 #include "reminders/UpdateReminders.h"
 
-#include "reminders/ReminderRules.h"
+#include "data/ReminderRules.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "birthdays/PersonCalculations.h"
+#include "data/PersonCalculations.h"
 #include "data/ReminderFile.h"
 #include "platform/format/Text.h"
+#include "platform/qt/Artwork.h"
 #include "platform/qt/DialogUnits.h"
-#include "shell/Artwork.h"
 
 namespace ntx {
 namespace {

@@ -1,7 +1,7 @@
 #include "reports/PrintBirthAgesToday.h"
 
-#include "birthdays/PersonCalculations.h"
 #include "data/BirthdayFile.h"
+#include "data/PersonCalculations.h"
 #include "reports/NameLeader.h"
 #include "reports/engine/ReportValues.h"
 

@@ -8,9 +8,9 @@
 
 #include "data/Globals.h"
 #include "platform/format/Dates.h"
+#include "platform/qt/Artwork.h"
 #include "platform/qt/CalledWindow.h"
 #include "platform/qt/DialogUnits.h"
-#include "shell/Artwork.h"
 
 namespace ntx {
 namespace {

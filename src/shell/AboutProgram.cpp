@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <utility>
 
-#include "shell/Artwork.h"
+#include "platform/qt/Artwork.h"
 #include "shell/Maker.h"
 #include "shell/ViewLicence.h"
 

@@ -20,10 +20,10 @@
 #include "exchange/ExportPeople.h"
 #include "exchange/ImportPeople.h"
 #include "maintenance/Maintenance.h"
+#include "platform/qt/Artwork.h"
 #include "reminders/BrowseReminders.h"
 #include "reports/ReportProcedures.h"
 #include "shell/AboutProgram.h"
-#include "shell/Artwork.h"
 #include "shell/CountCurrentBirthdays.h"
 #include "shell/CountCurrentReminders.h"
 #include "shell/FrameStatus.h"
@@ -175,7 +175,7 @@ void Main::registerProcedures() {
                         [this](const ProcedureCall&) { BrowseBirthdays::start(app_, mdi_); });
     app_.procedures.add("BrowseReminders", ProcedureRun::NewThread, [this](const ProcedureCall&) {
         if (auto* list = BrowseReminders::start(app_, mdi_))
-            connect(list, &BrowseReminders::remindersCounted, this, &Main::refreshCounts,
+            connect(list, &BrowseReminders::closing, this, &Main::recountReminders,
                     Qt::UniqueConnection);
     });
     app_.procedures.add("AboutProgram", ProcedureRun::NewThread,
@@ -282,6 +282,11 @@ void Main::makeRoomForBirthdayList() {
     const QSize wanted = needed.expandedTo(size()).boundedTo(room.size() - decoration);
     resize(wanted);
     move(room.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+}
+
+void Main::recountReminders(ThreadContext& listThread) {
+    CountCurrentReminders::run(listThread, app_.ui.clock.today());
+    refreshCounts();
 }
 
 void Main::refreshCounts() {

@@ -33,6 +33,8 @@ class Main : public QMainWindow {
     [[nodiscard]] QAction* action(const QString& useName) const;
     // Shows GLO:ANYBIRTHDAYS and GLO:ANYREMINDERS on the toolbar.
     void refreshCounts();
+    // Counts this month's reminders again on the reminder list's thread as the list closes.
+    void recountReminders(ThreadContext& listThread);
     // Adds a procedure's window as a child window of the frame.
     QMdiSubWindow* addChildWindow(QWidget* window);
 

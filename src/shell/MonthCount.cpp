@@ -1,6 +1,6 @@
 #include "shell/MonthCount.h"
 
-#include "birthdays/PersonCalculations.h"
+#include "data/PersonCalculations.h"
 #include "platform/format/Text.h"
 #include "platform/store/View.h"
 

@@ -6,11 +6,11 @@
 #include "data/ThreadContext.h"
 #include "platform/qt/AccessibleNames.h"
 #include "platform/qt/AltLetterGuard.h"
+#include "platform/qt/Artwork.h"
 #include "platform/qt/FocusColouring.h"
 #include "platform/qt/ProcedureWindow.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/store/StoreFile.h"
-#include "shell/Artwork.h"
 #include "shell/Main.h"
 
 namespace ntx {

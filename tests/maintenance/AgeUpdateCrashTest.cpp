@@ -12,7 +12,7 @@
 #include <random>
 #include <thread>
 
-#include "birthdays/PersonCalculations.h"
+#include "data/PersonCalculations.h"
 #include "maintenance/AgeFixture.h"
 #include "maintenance/AgeUpdate.h"
 #include "platform/store/StoreFile.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "birthdays/PersonCalculations.h"
+#include "data/PersonCalculations.h"
 #include "maintenance/AgeFixture.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/store/StoreFile.h"

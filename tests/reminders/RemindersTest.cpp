@@ -7,8 +7,8 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "birthdays/PersonCalculations.h"
 #include "data/Globals.h"
+#include "data/PersonCalculations.h"
 #include "reminders/BrowseReminders.h"
 #include "reminders/UpdateReminders.h"
 #include "support/FormFixture.h"

@@ -5,7 +5,7 @@
 
 #include <QProcess>
 
-#include "birthdays/PersonCalculations.h"
+#include "data/PersonCalculations.h"
 #include "support/PdfWords.h"
 #include "support/StoreFixture.h"
 

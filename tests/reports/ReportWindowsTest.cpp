@@ -16,7 +16,7 @@
 #include <QTest>
 #include <thread>
 
-#include "birthdays/PersonCalculations.h"
+#include "data/PersonCalculations.h"
 #include "platform/qt/ProgressWindow.h"
 #include "reports/PrintBirthAllByName.h"
 #include "reports/ReportProcedures.h"

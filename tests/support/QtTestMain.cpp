@@ -6,7 +6,7 @@
 
 #include "platform/qt/AccessibleNames.h"
 #include "platform/qt/AltLetterGuard.h"
-#include "shell/Artwork.h"
+#include "platform/qt/Artwork.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",

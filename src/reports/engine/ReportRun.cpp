@@ -5,13 +5,13 @@
 
 #include "data/Globals.h"
 #include "data/ThreadContext.h"
+#include "platform/qt/Artwork.h"
 #include "platform/qt/ProgressWindow.h"
 #include "platform/qt/TimedSlices.h"
 #include "platform/qt/WindowHelp.h"
 #include "reports/engine/ReportOutput.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/engine/ReportReading.h"
-#include "shell/Artwork.h"
 
 namespace ntx {
 

@@ -1,4 +1,4 @@
-#include "birthdays/PersonCalculations.h"
+#include "data/PersonCalculations.h"
 
 #include "data/BirthdayFile.h"
 #include "platform/format/LocaleConventions.h"

@@ -1,6 +1,6 @@
-#include "birthdays/PersonCalculations.h"
+#include "data/PersonCalculations.h"
 #include "data/ReminderFile.h"
-#include "reminders/ReminderRules.h"
+#include "data/ReminderRules.h"
 
 #include <gtest/gtest.h>
 

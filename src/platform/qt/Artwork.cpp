@@ -1,4 +1,4 @@
-#include "shell/Artwork.h"
+#include "platform/qt/Artwork.h"
 
 #include "platform/qt/NamedPictures.h"
 

@@ -3,7 +3,7 @@
 
 #include <QColor>
 
-#include "birthdays/PersonCalculations.h"
+#include "data/PersonCalculations.h"
 
 namespace ntx {
 

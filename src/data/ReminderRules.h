@@ -2,7 +2,7 @@
 // The rules of a reminder that the windows and the reports share: the month derived from its
 // date and the mark of its list row.
 
-#include "birthdays/PersonCalculations.h"
+#include "data/PersonCalculations.h"
 #include "platform/store/RecordBuffer.h"
 
 namespace ntx {

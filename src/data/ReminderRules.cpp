@@ -1,4 +1,4 @@
-#include "reminders/ReminderRules.h"
+#include "data/ReminderRules.h"
 
 #include "data/ReminderFile.h"
 
