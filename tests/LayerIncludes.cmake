@@ -1,0 +1,32 @@
+# Checks that the source folders include one another only in the direction of the layers:
+# platform <- data <- features (birthdays, reminders, reports, maintenance, exchange) <- shell.
+# A feature never includes another feature; nothing below the shell includes it.
+# Run as: cmake -DSOURCE_DIR=<src> -P LayerIncludes.cmake
+set(features birthdays reminders reports maintenance exchange)
+set(allowed_platform platform)
+set(allowed_helpreader platform)
+set(allowed_data platform data)
+foreach(feature IN LISTS features)
+  set(allowed_${feature} platform data ${feature})
+endforeach()
+set(allowed_shell platform data shell ${features})
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+set(wrong "")
+foreach(source IN LISTS sources)
+  string(REGEX MATCH "^[^/]+" layer "${source}")
+  if(NOT DEFINED allowed_${layer})
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^#include \"[a-z]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" target "${line}")
+    list(FIND allowed_${layer} "${target}" found)
+    if(found EQUAL -1)
+      string(APPEND wrong "  ${source}: ${line}\n")
+    endif()
+  endforeach()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "Includes against the layers:\n${wrong}")
+endif()
