@@ -1,8 +1,8 @@
 // Natalix: a personal birthday book. The program keeps its files in the folder it is
-// started from. Without arguments it opens its window; "--print" prints a report to a PDF
-// (shell/PrintCommand.h), "--export" and "--import" exchange people with other programs
-// (exchange/ExchangeCommand.h), all three without a window.
+// started from. Without arguments it opens its window; the command line (shell/CommandLine.h)
+// prints a report to a PDF, exports and imports people, all without a window.
 #include <QApplication>
+#include <cstdio>
 #include <filesystem>
 
 #include "exchange/ExchangeCommand.h"
@@ -11,20 +11,50 @@
 #include "platform/qt/services/QtServices.h"
 #include "platform/qt/services/SingleInstance.h"
 #include "platform/services/DragSetting.h"
+#include "shell/CommandLine.h"
+#include "shell/ConsoleServices.h"
 #include "shell/PrintCommand.h"
 #include "shell/Startup.h"
+
+namespace {
+
+// A run without a window: no display is needed, nor the lock of the running copy.
+int runWithoutWindow(const ntx::CommandLine& line, int argc, char** argv) {
+    using Action = ntx::CommandLine::Action;
+    const std::filesystem::path folder = std::filesystem::current_path();
+    const auto code = [](bool done) {
+        return static_cast<int>(done ? ntx::ExitCode::Done : ntx::ExitCode::Failed);
+    };
+    if (line.action == Action::Help) {
+        std::fputs(ntx::commandLineUsage().toLocal8Bit().constData(), stdout);
+        return static_cast<int>(ntx::ExitCode::Done);
+    }
+    ntx::ConsoleServices console(line.answerYes);
+    if (line.action == Action::Export)
+        return code(ntx::runExport(folder, *ntx::formatNamed(line.format.toStdString()),
+                                   line.file.toStdString(), console.messages()));
+    if (line.action == Action::Import)
+        return code(
+            ntx::runImport(folder, line.file.toStdString(), line.dryRun, console.messages()));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return ntx::runPrintCommand(line, folder);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    if (const auto code = ntx::runExchangeCommand(arguments, std::filesystem::current_path()))
-        return *code;
-    if (ntx::isPrintCommand(arguments)) {
-        // No display is needed, nor the lock of the running copy.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
-        return ntx::runPrintCommand(arguments, std::filesystem::current_path());
+    const ntx::ParsedCommandLine parsed = ntx::parseCommandLine(arguments);
+    if (!parsed.line) {
+        std::fprintf(stderr, "%s\n\n%s", parsed.problem.toLocal8Bit().constData(),
+                     ntx::commandLineUsage().toLocal8Bit().constData());
+        return static_cast<int>(ntx::ExitCode::WrongUse);
     }
+    if (parsed.line->action != ntx::CommandLine::Action::OpenWindow)
+        return runWithoutWindow(*parsed.line, argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Natalix"));
     QApplication::setDesktopFileName(QStringLiteral("natalix"));

@@ -9,18 +9,14 @@
 // Messages, "No Records" among them, go to standard error; the exit status is 0 only when the PDF
 // was written.
 
-#include <QStringList>
 #include <filesystem>
-#include <optional>
+
+#include "shell/CommandLine.h"
 
 namespace ntx {
 
-// Whether the arguments ask for a print run (then the program needs no display).
-[[nodiscard]] bool isPrintCommand(const QStringList& arguments);
-
-// Runs the print command the arguments give, in an application already created; returns the
-// exit status.
-[[nodiscard]] int runPrintCommand(const QStringList& arguments,
-                                  const std::filesystem::path& folder);
+// Runs the print run `line` asks for (its action is Print), in an application already
+// created; returns the exit code.
+[[nodiscard]] int runPrintCommand(const CommandLine& line, const std::filesystem::path& folder);
 
 }  // namespace ntx

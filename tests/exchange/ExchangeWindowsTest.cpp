@@ -259,7 +259,7 @@ TEST(ExchangeCommandLine, ExportAndImportInTheDataFolderPrintingTheSummary) {
           QStringList{"--import"}, QStringList{"--import", "a", "--wet-run"}}) {
         r = natalix(to.folder.path(), wrong);
         EXPECT_EQ(r.code, 2) << wrong.join(' ').toStdString();
-        EXPECT_NE(r.err.find("Usage: natalix --export"), std::string::npos);
+        EXPECT_NE(r.err.find("natalix --export vcard|vcard3|ical|csv FILE"), std::string::npos);
     }
     r = natalix(to.folder.path(), {"--import", "missing.vcf"});
     EXPECT_EQ(r.code, 1);

@@ -1,0 +1,80 @@
+#include "shell/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace ntx {
+namespace {
+
+using Action = CommandLine::Action;
+
+QStringList args(std::initializer_list<const char*> words) {
+    QStringList out{QStringLiteral("natalix")};
+    for (const char* w : words) out << QString::fromUtf8(w);
+    return out;
+}
+
+TEST(CommandLine, EachUseIsReadWithItsOptions) {
+    struct Case {
+        std::initializer_list<const char*> words;
+        Action action;
+        const char* detail;  // the value the use is about
+    };
+    const Case cases[] = {
+        {{}, Action::OpenWindow, ""},
+        {{"--help"}, Action::Help, ""},
+        {{"--print", "PrintBirthAllByName", "--pdf", "a.pdf"}, Action::Print, "a.pdf"},
+        {{"--export", "vcard3", "out.vcf"}, Action::Export, "out.vcf"},
+        {{"--import", "in.csv"}, Action::Import, "in.csv"},
+        {{"--import", "in.csv", "--dry-run"}, Action::Import, "in.csv"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = parseCommandLine(args(c.words));
+        ASSERT_TRUE(parsed.line.has_value()) << parsed.problem.toStdString();
+        EXPECT_EQ(parsed.line->action, c.action);
+        const QString detail = c.action == Action::Print ? parsed.line->pdf : parsed.line->file;
+        EXPECT_EQ(detail.toStdString(), c.detail);
+    }
+    const auto print =
+        parseCommandLine(args({"--print", "PrintA_SINGLEBirthdayBookWithNotes", "--pdf", "p.pdf",
+                               "--month", "3", "--answer", "yes", "--person", "Bianchi, Luca"}));
+    ASSERT_TRUE(print.line);
+    EXPECT_EQ(print.line->month, 3);
+    EXPECT_TRUE(print.line->answerYes);
+    EXPECT_EQ(print.line->person, QStringLiteral("Bianchi, Luca"));
+    EXPECT_TRUE(parseCommandLine(args({"--import", "a", "--dry-run"})).line->dryRun);
+}
+
+TEST(CommandLine, AWrongUseSaysWhat) {
+    const std::initializer_list<const char*> wrong[] = {
+        {"--import"},
+        {"--import", "a", "--wet-run"},
+        {"--export", "pdf", "x"},
+        {"--export", "csv"},
+        {"--export", "csv", "a", "b"},
+        {"--print", "PrintBirthAllByName"},
+        {"--print", "PrintBirthAllByName", "--pdf", "a.pdf", "--month", "13"},
+        {"--print", "PrintBirthAllByName", "--pdf", "a.pdf", "--answer", "maybe"},
+        {"--print", "PrintBirthAllByName", "--pdf", "a.pdf", "--dry-run"},
+        {"--export", "csv", "a", "--person", "X"},
+        {"--import", "a", "--export", "csv", "b"},
+        {"--dry-run"},
+        {"stray"},
+    };
+    for (const auto& words : wrong) {
+        const ParsedCommandLine parsed = parseCommandLine(args(words));
+        EXPECT_FALSE(parsed.line.has_value()) << args(words).join(' ').toStdString();
+        EXPECT_FALSE(parsed.problem.isEmpty());
+    }
+}
+
+// The usage names every option the parser takes.
+TEST(CommandLine, TheUsageListsEveryOption) {
+    const QString usage = commandLineUsage();
+    for (const char* option : {"--print", "--pdf", "--month", "--answer", "--person", "--export",
+                               "--import", "--dry-run", "--help"}) {
+        EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
+    }
+}
+
+}  // namespace
+}  // namespace ntx
