@@ -67,13 +67,13 @@ constexpr QSize kDesignedSize(537, 330);
 constexpr QSize kMinimumSize(540, 330);
 
 BrowseWindowDesign design(Globals& shared) {
-    return {"BrowseBirthdays",
+    return {BrowseBirthdays::kProcedure,
             "Browse Birthdays",
             "UserOrg.ico",
             "Birthdays",
             "Browse Birthdays",
             "Browse:2",
-            {"BrowseBirthdays", "?Browse:2"},
+            {BrowseBirthdays::kProcedure, "?Browse:2"},
             BrowseBirthdays::kDesignedFormat,
             kColumnFields,
             kTabs,
@@ -379,7 +379,7 @@ void BrowseBirthdays::printPerson() {
     app().shared.shownPhotoPath = std::string(trimRight(person().text(bir::PHOTOIMAGEPATH)));
     list_->loadHighlighted();
     callOnThread([this](std::function<void()> done) {
-        if (!app().procedures.start(kPersonPageReport, {this, &thread(), done})) done();
+        if (!app().procedures.start(kPersonPageProcedure, {this, &thread(), done})) done();
     });
 }
 

@@ -22,6 +22,8 @@ namespace ntx {
 class BrowseBirthdays : public BrowseWindow {
     Q_OBJECT
   public:
+    // The procedure's name: its settings section, its help and error-manager name.
+    static constexpr const char* kProcedure = "BrowseBirthdays";
     // Starts the list on a thread of its own as a child window of the frame, or brings the
     // open list forward. Returns the list (nullptr when the file could not be opened).
     static BrowseBirthdays* start(AppContext& app, QMdiArea* area);

@@ -67,8 +67,7 @@ void UpdateBirthdays::run(AppContext& app, ThreadContext& thread, QWidget* owner
 
 UpdateBirthdays::UpdateBirthdays(AppContext& app, ThreadContext& thread, QWidget* owner,
                                  std::function<void(std::uint8_t)> done)
-    : UpdateForm(app, thread, thread.files().birthdays(), "UpdateBirthdays", owner,
-                 std::move(done)),
+    : UpdateForm(app, thread, thread.files().birthdays(), kProcedure, owner, std::move(done)),
       app_(app),
       thread_(thread) {
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -77,7 +76,7 @@ UpdateBirthdays::UpdateBirthdays(AppContext& app, ThreadContext& thread, QWidget
     setWindowTitle(QStringLiteral("Update Birthdays"));
     setCaptions(QStringLiteral("Add Birthday"), QStringLiteral("Edit Birthday"),
                 QStringLiteral("View"));
-    setHelp("UpdateBirthdays", "Update Birthdays");
+    setHelp(kProcedure, "Update Birthdays");
     setDesignedSize(QSize(337, 236));
     build();
 }

@@ -20,6 +20,8 @@ namespace ntx {
 class UpdateBirthdays : public UpdateForm {
     Q_OBJECT
   public:
+    // The procedure's name: its settings section, its help and error-manager name.
+    static constexpr const char* kProcedure = "UpdateBirthdays";
     // Called by the birthday list on its own thread, with the request in the thread's
     // request code, the new birthday flag set, and the highlighted person (if any) in the
     // thread's Birthday record buffer. Returns at once; `done` is called with the response

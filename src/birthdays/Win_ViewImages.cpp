@@ -42,7 +42,7 @@ void Win_ViewImages::run(AppContext& app, ThreadContext& thread, QWidget* owner,
 
 Win_ViewImages::Win_ViewImages(AppContext& app, ThreadContext& thread, QWidget* owner,
                                std::function<void()> done)
-    : CalledDialog(app, thread, "Win_ViewImages", owner, std::move(done)),
+    : CalledDialog(app, thread, kProcedure, owner, std::move(done)),
       app_(app),
       thread_(thread),
       threadNumber_(thread.number()) {

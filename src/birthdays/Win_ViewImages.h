@@ -19,6 +19,8 @@ namespace ntx {
 class Win_ViewImages : public CalledDialog {
     Q_OBJECT
   public:
+    // The procedure's name: its settings section, its help and error-manager name.
+    static constexpr const char* kProcedure = "Win_ViewImages";
     // Called on the caller's thread once the caller has set the shown photo path and name.
     // Opens the viewer above `owner`, not modal (see CalledWindow.h), and returns at once; `done`
     // is called from the event loop when the viewer has closed, with the thread's response code

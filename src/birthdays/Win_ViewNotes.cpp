@@ -30,9 +30,7 @@ void Win_ViewNotes::run(AppContext& app, ThreadContext& thread, QWidget* owner,
 
 Win_ViewNotes::Win_ViewNotes(AppContext& app, ThreadContext& thread, QWidget* owner,
                              std::function<void()> done)
-    : CalledDialog(app, thread, "Win_ViewNotes", owner, std::move(done)),
-      app_(app),
-      thread_(thread) {
+    : CalledDialog(app, thread, kProcedure, owner, std::move(done)), app_(app), thread_(thread) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Arial"), 8));
@@ -42,7 +40,7 @@ Win_ViewNotes::Win_ViewNotes(AppContext& app, ThreadContext& thread, QWidget* ow
     openedFile_ = thread_.files().birthdays().open();
     build();
     resize(DialogUnits(font()).toPixels(QSize(456, 160)));
-    openCalled("Win_ViewNotes");
+    openCalled(kProcedure);
     setWindowTitle(trimmed(thread_.files().birthdays().buffer().text(bir::CLIPNAME2)));
 }
 
@@ -96,7 +94,7 @@ void Win_ViewNotes::print() {
     const auto release = [viewer = QPointer<Win_ViewNotes>(this)] {
         if (viewer) viewer->caller_.release();
     };
-    if (!app_.procedures.start(kPersonPageReport, {this, &thread_, release})) release();
+    if (!app_.procedures.start(kPersonPageProcedure, {this, &thread_, release})) release();
 }
 
 void Win_ViewNotes::ending() {

@@ -18,11 +18,12 @@ namespace ntx {
 // The report that the print buttons of the birthday list and of this viewer start on their
 // thread: the birthday book page of the person in the thread's Birthday record buffer, the
 // shown photo path set for it.
-inline constexpr const char* kPersonPageReport = "PrintA_SINGLEBirthdayBookWithNotes";
 
 class Win_ViewNotes : public CalledDialog {
     Q_OBJECT
   public:
+    // The procedure's name: its settings section, its help and error-manager name.
+    static constexpr const char* kProcedure = "Win_ViewNotes";
     // Called on the caller's thread with the person in the thread's Birthday record buffer.
     // Opens the viewer above `owner`, not modal (see CalledWindow.h), and returns at once; `done`
     // is called from the event loop when the viewer has closed, with the thread's response code

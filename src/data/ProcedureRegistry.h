@@ -20,6 +20,10 @@ class ThreadContext;
 
 enum class ProcedureRun { NewThread, CallersThread };
 
+// The one-person birthday book page: a report, started from the birthday list and the notes
+// viewer, which know it only by this name.
+inline constexpr const char* kPersonPageProcedure = "PrintA_SINGLEBirthdayBookWithNotes";
+
 struct ProcedureCall {
     QWidget* caller = nullptr;              // the window that starts it; null from the frame
     ThreadContext* callerThread = nullptr;  // its logical thread

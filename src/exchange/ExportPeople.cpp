@@ -31,7 +31,7 @@ constexpr std::pair<ExchangeFormat, const char*> kFormats[] = {
 
 // The folder of the last file written, kept in the dialog's own section of the settings
 // file; nothing when none was kept or the folder is gone.
-constexpr std::string_view kSection = "ExportPeople";
+constexpr std::string_view kSection = ExportPeople::kProcedure;
 constexpr std::string_view kFolderKey = "Folder";
 
 std::optional<std::filesystem::path> lastExportFolder(const SettingsStore& settings) {
@@ -68,7 +68,7 @@ ExportPeople* ExportPeople::run(AppContext& app, ThreadContext& thread, QWidget*
 
 ExportPeople::ExportPeople(AppContext& app, ThreadContext& thread, QWidget* owner,
                            std::optional<ListTab> tab, std::function<void()> done)
-    : CalledDialog(app, thread, "ExportPeople", owner, std::move(done)),
+    : CalledDialog(app, thread, kProcedure, owner, std::move(done)),
       app_(app),
       thread_(thread),
       tab_(std::move(tab)) {

@@ -30,6 +30,8 @@ struct ListTab {
 class ExportPeople : public CalledDialog {
     Q_OBJECT
   public:
+    // The procedure's name: its settings section, its help and error-manager name.
+    static constexpr const char* kProcedure = "ExportPeople";
     // Opens the dialog above `owner` on `thread`, not modal, or brings the open one forward.
     // `tab` is the birthday list's tab while the list is open.
     static ExportPeople* run(AppContext& app, ThreadContext& thread, QWidget* owner,

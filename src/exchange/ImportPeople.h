@@ -13,6 +13,8 @@ namespace ntx {
 
 class ImportPeople {
   public:
+    // The procedure's name: its settings section, its help and error-manager name.
+    static constexpr const char* kProcedure = "ImportPeople";
     // Runs the import on `thread` (its Birthday file), with windows above `owner`; calls
     // `added` once people have been added, for the windows that show the file.
     static void run(AppContext& app, ThreadContext& thread, QWidget* owner,

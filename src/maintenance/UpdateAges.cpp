@@ -10,8 +10,6 @@
 namespace ntx {
 namespace {
 
-constexpr const char* kProcedure = "UpdateAges";
-
 // The window of this pass: the standard controls moved down for the person's name.
 ProgressWindow::Layout updateLayout() {
     ProgressWindow::Layout layout;

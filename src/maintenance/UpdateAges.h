@@ -17,6 +17,8 @@ namespace ntx {
 class UpdateAges : public QObject {
     Q_OBJECT
   public:
+    // The procedure's name: its settings section, its help and error-manager name.
+    static constexpr const char* kProcedure = "UpdateAges";
     // Starts the update on a new logical thread; its progress window stands above `frame`.
     // The run ends by itself (its messages, the thread's end).
     static void start(AppContext& app, QWidget* frame);

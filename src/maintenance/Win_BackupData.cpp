@@ -17,8 +17,6 @@
 namespace ntx {
 namespace {
 
-constexpr const char* kProcedure = "Win_BackupData";
-
 QRect pixels(const DialogUnits& du, QRect units) {
     return {du.toPixels(units.topLeft()), du.toPixels(units.size())};
 }

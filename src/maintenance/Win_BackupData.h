@@ -19,6 +19,8 @@ namespace ntx {
 class Win_BackupData : public CalledDialog {
     Q_OBJECT
   public:
+    // The procedure's name: its settings section, its help and error-manager name.
+    static constexpr const char* kProcedure = "Win_BackupData";
     // Opens the window above `owner` (the frame), or brings the open one forward.
     static void run(AppContext& app, ThreadContext& thread, QWidget* owner,
                     std::function<void()> done);

@@ -38,13 +38,13 @@ const std::vector<int> kColumnFields = {rem::DATE, rem::THETIME, rem::DESCRIPTIO
 QPointer<BrowseReminders> theList;
 
 BrowseWindowDesign design(Globals& shared) {
-    return {"BrowseReminders",
+    return {BrowseReminders::kProcedure,
             "Browse Reminder's",
             "Reminder3.ico",
             "ToRemember",
             "Browse Reminders",
             "Browse:1",
-            {"BrowseReminders", "?Browse:1"},
+            {BrowseReminders::kProcedure, "?Browse:1"},
             BrowseReminders::kDesignedFormat,
             kColumnFields,
             kTabs,

@@ -16,6 +16,8 @@ namespace ntx {
 class BrowseReminders : public BrowseWindow {
     Q_OBJECT
   public:
+    // The procedure's name: its settings section, its help and error-manager name.
+    static constexpr const char* kProcedure = "BrowseReminders";
     // Starts the list on a thread of its own as a child window of the frame, or brings the
     // open list forward. Returns the list (nullptr when the file could not be opened).
     static BrowseReminders* start(AppContext& app, QMdiArea* area);

@@ -36,8 +36,7 @@ void UpdateReminders::run(AppContext& app, ThreadContext& thread, QWidget* owner
 
 UpdateReminders::UpdateReminders(AppContext& app, ThreadContext& thread, QWidget* owner,
                                  std::function<void(std::uint8_t)> done)
-    : UpdateForm(app, thread, thread.files().reminders(), "UpdateReminders", owner,
-                 std::move(done)),
+    : UpdateForm(app, thread, thread.files().reminders(), kProcedure, owner, std::move(done)),
       app_(app),
       thread_(thread) {
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));

@@ -14,6 +14,8 @@ namespace ntx {
 class UpdateReminders : public UpdateForm {
     Q_OBJECT
   public:
+    // The procedure's name: its settings section, its help and error-manager name.
+    static constexpr const char* kProcedure = "UpdateReminders";
     // Called by the reminder list on its own thread, with the request in the thread's
     // request code and, for change, view and delete, the highlighted reminder in the
     // thread's Reminder record buffer. Returns at once; `done` gets the response when the

@@ -14,7 +14,7 @@ constexpr std::array kLines{bir::ADD1, bir::ADD2, bir::ADD3, bir::ADD4, bir::ADD
 }  // namespace
 
 Labels_Rpt::Labels_Rpt() {
-    settings_.procedure = "Labels_Rpt";
+    settings_.procedure = Labels_Rpt::kProcedure;
     settings_.key = birkey::NameKey;
     settings_.fields =
         FieldSelection{{bir::ADD1, bir::ADD2, bir::ADD3, bir::ADD4, bir::ADD5}, false};

@@ -8,6 +8,7 @@ namespace ntx {
 
 class Labels_Rpt : public Report {
   public:
+    static constexpr const char* kProcedure = "Labels_Rpt";
     Labels_Rpt();
     [[nodiscard]] const ReportSettings& settings() const override { return settings_; }
     [[nodiscard]] ReportDesign design() const override;

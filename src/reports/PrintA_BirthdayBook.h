@@ -7,7 +7,8 @@ namespace ntx {
 
 class PrintA_BirthdayBook : public BirthdayBook {
   public:
-    PrintA_BirthdayBook() : BirthdayBook("PrintA_BirthdayBook", false) {}
+    static constexpr const char* kProcedure = "PrintA_BirthdayBook";
+    PrintA_BirthdayBook() : BirthdayBook(kProcedure, false) {}
 };
 
 }  // namespace ntx

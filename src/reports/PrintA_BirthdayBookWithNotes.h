@@ -7,7 +7,8 @@ namespace ntx {
 
 class PrintA_BirthdayBookWithNotes : public BirthdayBook {
   public:
-    PrintA_BirthdayBookWithNotes() : BirthdayBook("PrintA_BirthdayBookWithNotes", true) {}
+    static constexpr const char* kProcedure = "PrintA_BirthdayBookWithNotes";
+    PrintA_BirthdayBookWithNotes() : BirthdayBook(kProcedure, true) {}
 };
 
 }  // namespace ntx

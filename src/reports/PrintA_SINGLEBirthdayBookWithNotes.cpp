@@ -5,6 +5,7 @@
 
 #include "data/BirthdayFile.h"
 #include "data/Globals.h"
+#include "data/ProcedureRegistry.h"
 #include "platform/format/Text.h"
 #include "platform/qt/images/ImageFile.h"
 #include "reports/engine/ListPage.h"
@@ -67,7 +68,7 @@ QSize photoSize(QSize picture, QSize frame) {
 }
 
 PrintA_SINGLEBirthdayBookWithNotes::PrintA_SINGLEBirthdayBookWithNotes() {
-    settings_.procedure = "PrintA_SINGLEBirthdayBookWithNotes";
+    settings_.procedure = kPersonPageProcedure;
     settings_.key = birkey::DateKey;
     settings_.rangeComponents = 1;  // everyone born on the selected person's date of birth
 }

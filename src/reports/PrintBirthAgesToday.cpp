@@ -21,7 +21,7 @@ QString ageTodayText(const RecordValues& person, Date today) {
 }
 
 PrintBirthAgesToday::PrintBirthAgesToday() {
-    settings_.procedure = "PrintBirthAgesToday";
+    settings_.procedure = PrintBirthAgesToday::kProcedure;
     settings_.key = birkey::NameKey;
     settings_.filter = "BIR:SkipPrintBirth = 0";
     settings_.fields =

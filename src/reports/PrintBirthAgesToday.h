@@ -10,6 +10,7 @@ namespace ntx {
 
 class PrintBirthAgesToday : public DatedReport {
   public:
+    static constexpr const char* kProcedure = "PrintBirthAgesToday";
     PrintBirthAgesToday();
     [[nodiscard]] ReportDesign design() const override;
     void begin(const ReportStart& start) override;

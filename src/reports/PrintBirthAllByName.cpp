@@ -7,7 +7,7 @@ namespace {
 
 ListingStyle style() {
     ListingStyle s;
-    s.settings.procedure = "PrintBirthAllByName";
+    s.settings.procedure = PrintBirthAllByName::kProcedure;
     s.settings.key = birkey::NameKey;
     s.settings.filter = "BIR:SkipPrintBirth = 0";
     s.settings.askYearAndAge = true;

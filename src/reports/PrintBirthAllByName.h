@@ -7,6 +7,7 @@ namespace ntx {
 
 class PrintBirthAllByName : public BirthdayListing {
   public:
+    static constexpr const char* kProcedure = "PrintBirthAllByName";
     PrintBirthAllByName();
 };
 

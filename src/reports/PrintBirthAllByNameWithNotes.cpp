@@ -7,7 +7,7 @@ namespace {
 
 ListingStyle style() {
     ListingStyle s;
-    s.settings.procedure = "PrintBirthAllByNameWithNotes";
+    s.settings.procedure = PrintBirthAllByNameWithNotes::kProcedure;
     s.settings.key = birkey::NameKey;
     s.settings.filter = "BIR:SkipPrintBirth = 0";
     s.settings.askYearAndAge = true;

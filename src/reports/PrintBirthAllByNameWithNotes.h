@@ -7,6 +7,7 @@ namespace ntx {
 
 class PrintBirthAllByNameWithNotes : public BirthdayListing {
   public:
+    static constexpr const char* kProcedure = "PrintBirthAllByNameWithNotes";
     PrintBirthAllByNameWithNotes();
 };
 

@@ -7,7 +7,7 @@ namespace {
 
 ListingStyle style() {
     ListingStyle s;
-    s.settings.procedure = "PrintBirthByNameSelectedMonthOnly";
+    s.settings.procedure = PrintBirthByNameSelectedMonthOnly::kProcedure;
     s.settings.key = birkey::BirthdayMonthKey;
     s.settings.filter = "MONTH(BIR:DOB) = GLO:RptMonth AND BIR:SkipPrintBirth = 0";
     s.settings.askYearAndAge = true;

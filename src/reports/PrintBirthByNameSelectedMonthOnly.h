@@ -7,6 +7,7 @@ namespace ntx {
 
 class PrintBirthByNameSelectedMonthOnly : public BirthdayListing {
   public:
+    static constexpr const char* kProcedure = "PrintBirthByNameSelectedMonthOnly";
     PrintBirthByNameSelectedMonthOnly();
 };
 

@@ -7,7 +7,7 @@ namespace {
 
 ListingStyle style() {
     ListingStyle s;
-    s.settings.procedure = "PrintBirthByNameSelectedMonthOnlyWithNotes";
+    s.settings.procedure = PrintBirthByNameSelectedMonthOnlyWithNotes::kProcedure;
     s.settings.key = birkey::BirthdayMonthKey;
     s.settings.filter = "MONTH(BIR:DOB) = GLO:RptMonth AND BIR:SkipPrintBirth = 0";
     s.settings.askYearAndAge = true;

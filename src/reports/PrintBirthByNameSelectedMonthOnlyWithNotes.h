@@ -8,6 +8,7 @@ namespace ntx {
 
 class PrintBirthByNameSelectedMonthOnlyWithNotes : public BirthdayListing {
   public:
+    static constexpr const char* kProcedure = "PrintBirthByNameSelectedMonthOnlyWithNotes";
     PrintBirthByNameSelectedMonthOnlyWithNotes();
 };
 

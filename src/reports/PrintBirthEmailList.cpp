@@ -7,7 +7,7 @@ namespace {
 
 ContactStyle style() {
     ContactStyle s;
-    s.procedure = "PrintBirthEmailList";
+    s.procedure = PrintBirthEmailList::kProcedure;
     s.filter = "CLIP(BIR:Email) > '' ";
     s.title = QStringLiteral("E-Mail List");
     s.headings = {{QStringLiteral("Name"), {7, 31, 22, 4}},

@@ -7,6 +7,7 @@ namespace ntx {
 
 class PrintBirthEmailList : public ContactList {
   public:
+    static constexpr const char* kProcedure = "PrintBirthEmailList";
     PrintBirthEmailList();
 };
 

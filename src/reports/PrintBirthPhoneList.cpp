@@ -7,7 +7,7 @@ namespace {
 
 ContactStyle style() {
     ContactStyle s;
-    s.procedure = "PrintBirthPhoneList";
+    s.procedure = PrintBirthPhoneList::kProcedure;
     s.filter =
         "CLIP(BIR:HomePhone) > '' OR CLIP(BIR:WorkPhone) > ''  OR CLIP(BIR:MobilePhone) > '' OR "
         "CLIP(BIR:Fax)>''";

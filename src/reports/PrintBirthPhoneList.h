@@ -7,6 +7,7 @@ namespace ntx {
 
 class PrintBirthPhoneList : public ContactList {
   public:
+    static constexpr const char* kProcedure = "PrintBirthPhoneList";
     PrintBirthPhoneList();
 };
 

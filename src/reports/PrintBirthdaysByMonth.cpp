@@ -7,7 +7,7 @@ namespace {
 
 ListingStyle style() {
     ListingStyle s;
-    s.settings.procedure = "PrintBirthdaysByMonth";
+    s.settings.procedure = PrintBirthdaysByMonth::kProcedure;
     s.settings.key = birkey::BirthdayMonthKey;
     s.settings.filter = "BIR:SkipPrintBirth = 0";
     s.settings.askYearAndAge = true;

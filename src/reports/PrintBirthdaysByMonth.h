@@ -7,6 +7,7 @@ namespace ntx {
 
 class PrintBirthdaysByMonth : public BirthdayListing {
   public:
+    static constexpr const char* kProcedure = "PrintBirthdaysByMonth";
     PrintBirthdaysByMonth();
 };
 

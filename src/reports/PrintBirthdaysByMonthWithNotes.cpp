@@ -7,7 +7,7 @@ namespace {
 
 ListingStyle style() {
     ListingStyle s;
-    s.settings.procedure = "PrintBirthdaysByMonthWithNotes";
+    s.settings.procedure = PrintBirthdaysByMonthWithNotes::kProcedure;
     s.settings.key = birkey::BirthdayMonthKey;
     s.settings.filter = "BIR:SkipPrintBirth = 0";
     s.settings.askYearAndAge = true;

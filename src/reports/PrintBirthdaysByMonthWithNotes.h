@@ -7,6 +7,7 @@ namespace ntx {
 
 class PrintBirthdaysByMonthWithNotes : public BirthdayListing {
   public:
+    static constexpr const char* kProcedure = "PrintBirthdaysByMonthWithNotes";
     PrintBirthdaysByMonthWithNotes();
 };
 

@@ -22,7 +22,7 @@ QString ticked(bool on) {
 }  // namespace
 
 PrintDataIntegrityBirthdayRpt::PrintDataIntegrityBirthdayRpt() {
-    settings_.procedure = "PrintDataIntegrityBirthdayRpt";
+    settings_.procedure = PrintDataIntegrityBirthdayRpt::kProcedure;
     settings_.key = birkey::NameKey;
     settings_.filter = "BIR:SkipPrintBirth = 1 OR BIR:UpdateAge = 1 OR BIR:DOB = 0";
     settings_.noRecordsNotice = false;

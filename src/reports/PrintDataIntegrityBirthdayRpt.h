@@ -11,6 +11,7 @@ namespace ntx {
 
 class PrintDataIntegrityBirthdayRpt : public DatedReport {
   public:
+    static constexpr const char* kProcedure = "PrintDataIntegrityBirthdayRpt";
     PrintDataIntegrityBirthdayRpt();
     [[nodiscard]] ReportDesign design() const override;
     bool mayStart(FileAccessManager& file, MessageService& messages) override;

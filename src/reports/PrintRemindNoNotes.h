@@ -7,8 +7,8 @@ namespace ntx {
 
 class PrintRemindNoNotes : public ReminderListing {
   public:
-    PrintRemindNoNotes()
-        : ReminderListing({"PrintRemindNoNotes", false, false, {13, 2, 31, 6}, 4, 161}) {}
+    static constexpr const char* kProcedure = "PrintRemindNoNotes";
+    PrintRemindNoNotes() : ReminderListing({kProcedure, false, false, {13, 2, 31, 6}, 4, 161}) {}
 };
 
 }  // namespace ntx

@@ -8,9 +8,9 @@ namespace ntx {
 
 class PrintRemindNoNotesSelectedMonthOnly : public ReminderListing {
   public:
+    static constexpr const char* kProcedure = "PrintRemindNoNotesSelectedMonthOnly";
     PrintRemindNoNotesSelectedMonthOnly()
-        : ReminderListing(
-              {"PrintRemindNoNotesSelectedMonthOnly", true, false, {13, 2, 45, 6}, 4, 161}) {}
+        : ReminderListing({kProcedure, true, false, {13, 2, 45, 6}, 4, 161}) {}
 };
 
 }  // namespace ntx

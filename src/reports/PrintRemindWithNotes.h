@@ -7,8 +7,8 @@ namespace ntx {
 
 class PrintRemindWithNotes : public ReminderListing {
   public:
-    PrintRemindWithNotes()
-        : ReminderListing({"PrintRemindWithNotes", false, true, {13, 2, 31, 6}, 8, 161}) {}
+    static constexpr const char* kProcedure = "PrintRemindWithNotes";
+    PrintRemindWithNotes() : ReminderListing({kProcedure, false, true, {13, 2, 31, 6}, 8, 161}) {}
 };
 
 }  // namespace ntx

@@ -8,9 +8,9 @@ namespace ntx {
 
 class PrintRemindWithNotesSelectedMonthOnly : public ReminderListing {
   public:
+    static constexpr const char* kProcedure = "PrintRemindWithNotesSelectedMonthOnly";
     PrintRemindWithNotesSelectedMonthOnly()
-        : ReminderListing(
-              {"PrintRemindWithNotesSelectedMonthOnly", true, true, {13, 2, 68, 6}, 9, 162}) {}
+        : ReminderListing({kProcedure, true, true, {13, 2, 68, 6}, 9, 162}) {}
 };
 
 }  // namespace ntx

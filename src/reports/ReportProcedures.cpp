@@ -41,39 +41,44 @@ std::unique_ptr<Report> make() {
 }
 
 constexpr ReportEntry kReports[] = {
-    {"PrintBirthdaysByMonth", "Birthdays by Month (Notes excluded)", make<PrintBirthdaysByMonth>},
-    {"PrintBirthdaysByMonthWithNotes", "Birthdays by Month (Notes included)",
+    {PrintBirthdaysByMonth::kProcedure, "Birthdays by Month (Notes excluded)",
+     make<PrintBirthdaysByMonth>},
+    {PrintBirthdaysByMonthWithNotes::kProcedure, "Birthdays by Month (Notes included)",
      make<PrintBirthdaysByMonthWithNotes>},
-    {"PrintBirthAllByName", "All Birthdays by Name (Notes excluded)", make<PrintBirthAllByName>},
-    {"PrintBirthAllByNameWithNotes", "All Birthdays by Name (Notes included)",
+    {PrintBirthAllByName::kProcedure, "All Birthdays by Name (Notes excluded)",
+     make<PrintBirthAllByName>},
+    {PrintBirthAllByNameWithNotes::kProcedure, "All Birthdays by Name (Notes included)",
      make<PrintBirthAllByNameWithNotes>},
-    {"PrintBirthByNameSelectedMonthOnly", "Birthdays for a Selected Month Only (Notes excluded)",
+    {PrintBirthByNameSelectedMonthOnly::kProcedure,
+     "Birthdays for a Selected Month Only (Notes excluded)",
      make<PrintBirthByNameSelectedMonthOnly>},
-    {"PrintBirthByNameSelectedMonthOnlyWithNotes",
+    {PrintBirthByNameSelectedMonthOnlyWithNotes::kProcedure,
      "Birthdays for a Selected Month Only (Notes included)",
      make<PrintBirthByNameSelectedMonthOnlyWithNotes>},
-    {"PrintA_BirthdayBook", "Birthday Book (Notes excluded)", make<PrintA_BirthdayBook>},
-    {"PrintA_BirthdayBookWithNotes", "Birthday Book (Notes included)",
+    {PrintA_BirthdayBook::kProcedure, "Birthday Book (Notes excluded)", make<PrintA_BirthdayBook>},
+    {PrintA_BirthdayBookWithNotes::kProcedure, "Birthday Book (Notes included)",
      make<PrintA_BirthdayBookWithNotes>},
-    {"PrintBirthAgesToday", "Current age - Ages (in Years, Months) as at Today",
+    {PrintBirthAgesToday::kProcedure, "Current age - Ages (in Years, Months) as at Today",
      make<PrintBirthAgesToday>},
-    {"PrintDataIntegrityBirthdayRpt", "Data Integrity Birthday Report",
+    {PrintDataIntegrityBirthdayRpt::kProcedure, "Data Integrity Birthday Report",
      make<PrintDataIntegrityBirthdayRpt>},
-    {"Labels_Rpt", "Address Labels (Avery letter)", make<Labels_Rpt>},
-    {"PrintBirthPhoneList", "Phone Number List", make<PrintBirthPhoneList>},
-    {"PrintBirthEmailList", "E-Mail Address List", make<PrintBirthEmailList>},
-    {"PrintRemindNoNotes", "All Reminders (Notes excluded)", make<PrintRemindNoNotes>},
-    {"PrintRemindWithNotes", "All Reminders (Notes included)", make<PrintRemindWithNotes>},
-    {"PrintRemindNoNotesSelectedMonthOnly", "Reminders for a Selected Month Only (Notes excluded)",
+    {Labels_Rpt::kProcedure, "Address Labels (Avery letter)", make<Labels_Rpt>},
+    {PrintBirthPhoneList::kProcedure, "Phone Number List", make<PrintBirthPhoneList>},
+    {PrintBirthEmailList::kProcedure, "E-Mail Address List", make<PrintBirthEmailList>},
+    {PrintRemindNoNotes::kProcedure, "All Reminders (Notes excluded)", make<PrintRemindNoNotes>},
+    {PrintRemindWithNotes::kProcedure, "All Reminders (Notes included)",
+     make<PrintRemindWithNotes>},
+    {PrintRemindNoNotesSelectedMonthOnly::kProcedure,
+     "Reminders for a Selected Month Only (Notes excluded)",
      make<PrintRemindNoNotesSelectedMonthOnly>},
-    {"PrintRemindWithNotesSelectedMonthOnly",
+    {PrintRemindWithNotesSelectedMonthOnly::kProcedure,
      "Reminders for a Selected Month Only (Notes included)",
      make<PrintRemindWithNotesSelectedMonthOnly>},
 };
 
 // Called on the caller's logical thread for the person in its record buffer. It has no menu
 // item; its title names what it prints.
-constexpr ReportEntry kPersonPage = {"PrintA_SINGLEBirthdayBookWithNotes", "Birthday Book Page",
+constexpr ReportEntry kPersonPage = {kPersonPageProcedure, "Birthday Book Page",
                                      make<PrintA_SINGLEBirthdayBookWithNotes>};
 
 std::unique_ptr<Report> makeEntry(const ReportEntry& entry) {
@@ -91,25 +96,10 @@ std::unique_ptr<Report> makeReport(std::string_view procedure) {
     return nullptr;
 }
 
-void registerReports(AppContext& app, QWidget* frame) {
-    for (const ReportEntry& entry : kReports) {
-        app.procedures.add(
-            std::string(entry.name), ProcedureRun::NewThread,
-            [&app, frame, &entry](const ProcedureCall&) {
-                ThreadContext& thread = app.threads.start();
-                ReportRun::start(app, makeEntry(entry), {&thread, true, frame, {}, {}});
-            });
-    }
-    // The caller waits (its own choice, through `done`) until the preview has closed.
-    app.procedures.add(std::string(kPersonPage.name), ProcedureRun::CallersThread,
-                       [&app](const ProcedureCall& call) {
-                           ReportRun::start(app, makeEntry(kPersonPage),
-                                            {call.callerThread, false, call.caller, call.done, {}});
-                       });
-    app.procedures.add("Win_SelectMonth", ProcedureRun::CallersThread,
-                       [&app](const ProcedureCall& call) {
-                           Win_SelectMonth::run(app, *call.callerThread, call.caller, call.done);
-                       });
+std::vector<std::string_view> reportProcedures() {
+    std::vector<std::string_view> names;
+    for (const ReportEntry& entry : kReports) names.push_back(entry.name);
+    return names;
 }
 
 }  // namespace ntx

@@ -1,9 +1,9 @@
 #pragma once
-// The reports by procedure name, and their registration with the program's procedures: each
-// report runs on a logical thread of its own; the month dialog is called on the report's.
+// The reports by procedure name.
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "data/AppContext.h"
 #include "reports/engine/Report.h"
@@ -16,7 +16,8 @@ namespace ntx {
 // that is no report.
 [[nodiscard]] std::unique_ptr<Report> makeReport(std::string_view procedure);
 
-// Registers every report and "Win_SelectMonth". Reports open their windows above `frame`.
-void registerReports(AppContext& app, QWidget* frame);
+// The procedure names of the reports the Reports menu starts (each on a logical thread of its
+// own), in menu order; the one-person page is not among them.
+[[nodiscard]] std::vector<std::string_view> reportProcedures();
 
 }  // namespace ntx

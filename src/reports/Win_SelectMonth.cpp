@@ -41,7 +41,7 @@ void Win_SelectMonth::run(AppContext& app, ThreadContext& thread, QWidget* owner
 
 Win_SelectMonth::Win_SelectMonth(AppContext& app, ThreadContext& thread, QWidget* owner,
                                  std::function<void()> done)
-    : CalledDialog(app, thread, "Win_SelectMonth", owner, std::move(done)), app_(app) {
+    : CalledDialog(app, thread, kProcedure, owner, std::move(done)), app_(app) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Arial"), 8));
@@ -49,7 +49,7 @@ Win_SelectMonth::Win_SelectMonth(AppContext& app, ThreadContext& thread, QWidget
     setWindowTitle(QStringLiteral("Report for a selected Month Only..."));
     build();
     setFixedSize(DialogUnits(font()).toPixels(QSize(179, 122)));
-    openCalled("Win_SelectMonth");
+    openCalled(kProcedure);
 }
 
 void Win_SelectMonth::build() {
@@ -97,8 +97,7 @@ void Win_SelectMonth::build() {
     help->setToolTip(QStringLiteral("See Help Window"));
     help->setAutoDefault(false);
     place(help, du, {8, 101, 49, 14});
-    connect(help, &QPushButton::clicked, this,
-            [this] { app_.ui.help.showTopic("Win_SelectMonth"); });
+    connect(help, &QPushButton::clicked, this, [this] { app_.ui.help.showTopic(kProcedure); });
     if (QAbstractButton* current = months->button(chosen)) current->setFocus();
 }
 

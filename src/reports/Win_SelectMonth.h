@@ -16,6 +16,8 @@ class ThreadContext;
 class Win_SelectMonth : public CalledDialog {
     Q_OBJECT
   public:
+    // The procedure's name: its settings section, its help and error-manager name.
+    static constexpr const char* kProcedure = "Win_SelectMonth";
     // Called on the report's thread; opens above `owner` and returns at once; `done` is
     // called from the event loop when the dialog has closed.
     static void run(AppContext& app, ThreadContext& thread, QWidget* owner,

@@ -24,8 +24,8 @@ AboutProgram::AboutProgram(AppContext& app, ThreadContext& thread, QWidget* fram
     : QDialog(frame),
       app_(app),
       thread_(thread),
-      procedure_("AboutProgram", thread, app.settings, this, false) {
-    setObjectName(QStringLiteral("AboutProgram"));
+      procedure_(kProcedure, thread, app.settings, this, false) {
+    setObjectName(QString::fromLatin1(kProcedure));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About..."));
     setFont(QFont(QStringLiteral("MS Sans Serif")));

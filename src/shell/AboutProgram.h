@@ -15,6 +15,8 @@ namespace ntx {
 class AboutProgram : public QDialog {
     Q_OBJECT
   public:
+    // The procedure's name: its settings section, its help and error-manager name.
+    static constexpr const char* kProcedure = "AboutProgram";
     // Starts the window on a thread of its own, over `frame`.
     static AboutProgram* start(AppContext& app, QWidget* frame);
 

@@ -10,25 +10,20 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 
 #include "birthdays/BrowseBirthdays.h"
 #include "data/Globals.h"
-#include "exchange/ExportPeople.h"
-#include "exchange/ImportPeople.h"
-#include "maintenance/Maintenance.h"
 #include "platform/qt/Artwork.h"
 #include "reminders/BrowseReminders.h"
-#include "reports/ReportProcedures.h"
-#include "shell/AboutProgram.h"
 #include "shell/CountCurrentBirthdays.h"
 #include "shell/CountCurrentReminders.h"
 #include "shell/FrameStatus.h"
 #include "shell/MainMenus.h"
 #include "shell/Maker.h"
+#include "shell/Procedures.h"
 
 namespace ntx {
 namespace {
@@ -56,25 +51,15 @@ class PictureToolBar : public QToolBar {
     }
 };
 
-// The tab the open birthday list shows, for the export of its people.
-std::optional<ListTab> birthdayListTab(QMdiArea* area) {
-    for (QMdiSubWindow* child : area->subWindowList()) {
-        if (qobject_cast<BrowseBirthdays*>(child->widget()) == nullptr) continue;
-        if (const auto* tabs = child->widget()->findChild<QTabBar*>(QStringLiteral("CURRENTTAB")))
-            return ListTab{tabs->currentIndex(), tabs->tabText(tabs->currentIndex())};
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 Main::Main(AppContext& app, ThreadContext& thread, QWidget* parent)
     : QMainWindow(parent),
       app_(app),
       thread_(thread),
-      procedure_("Main", thread, app.settings, this, true),
+      procedure_(kProcedure, thread, app.settings, this, true),
       locale_(conventionsOfUserLocale()) {
-    setObjectName(QStringLiteral("Main"));
+    setObjectName(QString::fromLatin1(kProcedure));
     setWindowTitle(QStringLiteral("Natalix"));
     setWindowIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
     setFont(QFont(QStringLiteral("Arial")));
@@ -89,7 +74,7 @@ Main::Main(AppContext& app, ThreadContext& thread, QWidget* parent)
     buildToolbar();
     buildStatusBar();
     connectActions();
-    registerProcedures();
+    registerProcedures(app_, *this);
     mdi_->viewport()->installEventFilter(this);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &Main::updateMaintenance);
     timer_.setInterval(frameTimerInterval(100) * 10);
@@ -169,21 +154,6 @@ void Main::buildStatusBar() {
     zone4_->setObjectName(QStringLiteral("StatusZone4"));
 }
 
-// The procedures the frame starts on threads of their own, in its window area.
-void Main::registerProcedures() {
-    app_.procedures.add("BrowseBirthdays", ProcedureRun::NewThread,
-                        [this](const ProcedureCall&) { BrowseBirthdays::start(app_, mdi_); });
-    app_.procedures.add("BrowseReminders", ProcedureRun::NewThread, [this](const ProcedureCall&) {
-        if (auto* list = BrowseReminders::start(app_, mdi_))
-            connect(list, &BrowseReminders::closing, this, &Main::recountReminders,
-                    Qt::UniqueConnection);
-    });
-    app_.procedures.add("AboutProgram", ProcedureRun::NewThread,
-                        [this](const ProcedureCall&) { AboutProgram::start(app_, this); });
-    registerReports(app_, this);
-    registerMaintenanceProcedures(app_, this);
-}
-
 // The frame's own commands; every other item starts its procedure.
 void Main::connectActions() {
     commands_ = {
@@ -204,13 +174,6 @@ void Main::connectActions() {
         {"HELPCHECKFORUPDATESONLINE", [this] { checkForUpdates(); }},
         {"CALENDAR", [this] { (void)app_.ui.dates.pickDate("View Calendar", kNoDate); }},
         {"BUPBUT", [this] { backupButton(); }},
-        {"FILEIMPORTPEOPLE",
-         [this] {
-             ImportPeople::run(app_, thread_, this, [this] {
-                 for (auto* list : mdi_->findChildren<BrowseBirthdays*>()) list->showFileChanges();
-             });
-         }},
-        {"FILEEXPORT", [this] { ExportPeople::run(app_, thread_, this, birthdayListTab(mdi_)); }},
     };
     for (const auto& [name, action] : actions_) {
         connect(action, &QAction::triggered, this, [this, key = name] { run(key); });
@@ -251,7 +214,7 @@ QMdiSubWindow* Main::addChildWindow(QWidget* window) {
 
 void Main::open() {
     procedure_.setSizeLimits({535, 330});
-    const bool firstRun = !app_.settings.fetchValue("Main", "Maximize").has_value();
+    const bool firstRun = !app_.settings.fetchValue(kProcedure, "Maximize").has_value();
     procedure_.open();
     const Date today = app_.ui.clock.today();
     CountCurrentBirthdays::run(thread_, today);

@@ -20,6 +20,8 @@ namespace ntx {
 class Main : public QMainWindow {
     Q_OBJECT
   public:
+    // The procedure's name: its settings section, its help and error-manager name.
+    static constexpr const char* kProcedure = "Main";
     // Runs on `thread`, the program's first thread.
     Main(AppContext& app, ThreadContext& thread, QWidget* parent = nullptr);
     ~Main() override;
@@ -47,7 +49,6 @@ class Main : public QMainWindow {
     void buildToolbar();
     void buildStatusBar();
     void connectActions();
-    void registerProcedures();
     void startProcedure(const std::string& name);
     void enableProcedureItems();
     void run(const std::string& useName);

@@ -256,7 +256,7 @@ TEST_F(BirthdayList, PrintStartsThePersonsPageOnTheListsThread) {
     std::string printed;
     std::function<void()> done;
     f.procedures.add(
-        kPersonPageReport, ProcedureRun::CallersThread, [&](const ProcedureCall& call) {
+        kPersonPageProcedure, ProcedureRun::CallersThread, [&](const ProcedureCall& call) {
             printed = call.callerThread->files().birthdays().buffer().text(bir::LASTNAME);
             done = call.done;
         });

@@ -228,7 +228,7 @@ TEST(Win_ViewNotes, ShowsTheNotesPrintsThePersonAndChangesNothing) {
     // The report runs on the viewer's thread, the viewer waiting for it.
     std::vector<std::string> printed;
     std::function<void()> reportDone;
-    f.procedures.add(kPersonPageReport, ProcedureRun::CallersThread,
+    f.procedures.add(kPersonPageProcedure, ProcedureRun::CallersThread,
                      [&](const ProcedureCall& call) {
                          printed.push_back(call.callerThread->files().birthdays().buffer().memo());
                          EXPECT_EQ(globals().shownPhotoPath, "Images/Ann.jpg");

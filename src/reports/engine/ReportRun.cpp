@@ -9,6 +9,7 @@
 #include "platform/qt/ProgressWindow.h"
 #include "platform/qt/TimedSlices.h"
 #include "platform/qt/WindowHelp.h"
+#include "reports/Win_SelectMonth.h"
 #include "reports/engine/ReportOutput.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/engine/ReportReading.h"
@@ -47,7 +48,7 @@ void ReportRun::begin() {
 // The month dialog's outcome is not looked at: the report goes on with the month it holds.
 void ReportRun::selectMonth() {
     const ProcedureCall dialog{call_.owner, call_.thread, [this] { askQuestion(); }};
-    if (!app_.procedures.start("Win_SelectMonth", dialog)) askQuestion();
+    if (!app_.procedures.start(Win_SelectMonth::kProcedure, dialog)) askQuestion();
 }
 
 void ReportRun::askQuestion() {

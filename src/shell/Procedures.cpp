@@ -1,0 +1,101 @@
+#include "shell/Procedures.h"
+
+#include <QMdiSubWindow>
+#include <QTabBar>
+
+#include "birthdays/BrowseBirthdays.h"
+#include "data/AppContext.h"
+#include "data/ThreadContext.h"
+#include "exchange/ExportPeople.h"
+#include "exchange/ImportPeople.h"
+#include "maintenance/UpdateAges.h"
+#include "maintenance/Win_BackupData.h"
+#include "reminders/BrowseReminders.h"
+#include "reports/ReportProcedures.h"
+#include "reports/Win_SelectMonth.h"
+#include "reports/engine/ReportRun.h"
+#include "shell/AboutProgram.h"
+#include "shell/Main.h"
+
+namespace ntx {
+namespace {
+
+// The tab the open birthday list shows, for the export of its people.
+std::optional<ListTab> birthdayListTab(QMdiArea* area) {
+    for (QMdiSubWindow* child : area->subWindowList()) {
+        if (qobject_cast<BrowseBirthdays*>(child->widget()) == nullptr) continue;
+        if (const auto* tabs = child->widget()->findChild<QTabBar*>(QStringLiteral("CURRENTTAB")))
+            return ListTab{tabs->currentIndex(), tabs->tabText(tabs->currentIndex())};
+    }
+    return std::nullopt;
+}
+
+void registerLists(AppContext& app, Main& frame) {
+    app.procedures.add(
+        BrowseBirthdays::kProcedure, ProcedureRun::NewThread,
+        [&app, &frame](const ProcedureCall&) { BrowseBirthdays::start(app, frame.mdiArea()); });
+    app.procedures.add(BrowseReminders::kProcedure, ProcedureRun::NewThread,
+                       [&app, &frame](const ProcedureCall&) {
+                           if (auto* list = BrowseReminders::start(app, frame.mdiArea()))
+                               QObject::connect(list, &BrowseReminders::closing, &frame,
+                                                &Main::recountReminders, Qt::UniqueConnection);
+                       });
+}
+
+void registerReports(AppContext& app, Main& frame) {
+    for (const std::string_view name : reportProcedures()) {
+        app.procedures.add(
+            std::string(name), ProcedureRun::NewThread, [&app, &frame, name](const ProcedureCall&) {
+                ThreadContext& thread = app.threads.start();
+                ReportRun::start(app, makeReport(name), {&thread, true, &frame, {}, {}});
+            });
+    }
+    // The caller waits (its own choice, through `done`) until the preview has closed.
+    app.procedures.add(kPersonPageProcedure, ProcedureRun::CallersThread,
+                       [&app](const ProcedureCall& call) {
+                           ReportRun::start(app, makeReport(kPersonPageProcedure),
+                                            {call.callerThread, false, call.caller, call.done, {}});
+                       });
+    app.procedures.add(Win_SelectMonth::kProcedure, ProcedureRun::CallersThread,
+                       [&app](const ProcedureCall& call) {
+                           Win_SelectMonth::run(app, *call.callerThread, call.caller, call.done);
+                       });
+}
+
+void registerMaintenance(AppContext& app, Main& frame) {
+    app.procedures.add(UpdateAges::kProcedure, ProcedureRun::NewThread,
+                       [&app, &frame](const ProcedureCall&) { UpdateAges::start(app, &frame); });
+    app.procedures.add(Win_BackupData::kProcedure, ProcedureRun::CallersThread,
+                       [&app](const ProcedureCall& call) {
+                           Win_BackupData::run(app, *call.callerThread, call.caller, call.done);
+                       });
+}
+
+void registerExchange(AppContext& app, Main& frame) {
+    app.procedures.add(ImportPeople::kProcedure, ProcedureRun::CallersThread,
+                       [&app, &frame](const ProcedureCall& call) {
+                           // Every open birthday list shows the people an import added.
+                           ImportPeople::run(app, *call.callerThread, call.caller, [&frame] {
+                               for (auto* list : frame.mdiArea()->findChildren<BrowseBirthdays*>())
+                                   list->showFileChanges();
+                           });
+                       });
+    app.procedures.add(ExportPeople::kProcedure, ProcedureRun::CallersThread,
+                       [&app, &frame](const ProcedureCall& call) {
+                           ExportPeople::run(app, *call.callerThread, call.caller,
+                                             birthdayListTab(frame.mdiArea()), call.done);
+                       });
+}
+
+}  // namespace
+
+void registerProcedures(AppContext& app, Main& frame) {
+    registerLists(app, frame);
+    app.procedures.add(AboutProgram::kProcedure, ProcedureRun::NewThread,
+                       [&app, &frame](const ProcedureCall&) { AboutProgram::start(app, &frame); });
+    registerReports(app, frame);
+    registerMaintenance(app, frame);
+    registerExchange(app, frame);
+}
+
+}  // namespace ntx
