@@ -16,6 +16,8 @@
 
 #include "birthdays/BrowseBirthdays.h"
 #include "data/Globals.h"
+#include "maintenance/UpdateAges.h"
+#include "maintenance/Win_BackupData.h"
 #include "platform/qt/Artwork.h"
 #include "reminders/BrowseReminders.h"
 #include "shell/CountCurrentBirthdays.h"
@@ -301,7 +303,7 @@ void Main::autoUpdateAges() {
                                "the 'Complete' message is displayed.|",
                                MessageIcon::Information, "&Continue|&Abort", 1});
     if (answer == 1) {
-        startProcedure("UpdateAges");
+        startProcedure(UpdateAges::kProcedure);
         return;
     }
     app_.ui.messages.show(
@@ -319,7 +321,7 @@ void Main::backupButton() {
         app_.ui.messages.show({"Important...", text, MessageIcon::Information});
         return;
     }
-    startProcedure("Win_BackupData");
+    startProcedure(Win_BackupData::kProcedure);
 }
 
 void Main::checkForUpdates() {
