@@ -1,7 +1,7 @@
 // The record store against bare SQLite on the same Birthday file of synthetic people
-// (100,000 unless NATALIX_BENCH_PEOPLE says otherwise): a month view's record count, the
-// first 30 rows in name order, and a full pass over every record. Each of our figures is
-// printed beside the bare SQLite one as a ratio.
+// (100,000 unless NATALIX_BENCH_PEOPLE says otherwise): opening the file, a month view's
+// record count, the first 30 rows in name order, and a full pass over every record. Each of our
+// figures is printed beside the bare SQLite one as a ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -123,6 +123,29 @@ void FullPass_Bare(benchmark::State& state) {
     }
 }
 
+// Opening the file as a window or report does: the checks and key upkeep of an open.
+void Open_Store(benchmark::State& state) {
+    for (auto _ : state) {
+        ErrorManager errors;
+        FileAccessSet set(errors, files().folder);
+        if (!set.birthdays().open()) std::abort();
+        set.birthdays().close();
+    }
+}
+
+void Open_Bare(benchmark::State& state) {
+    for (auto _ : state) {
+        SqliteDatabase db;
+        if (db.open((files().folder / "BDAY.tps").string(), SQLITE_OPEN_READWRITE) != SQLITE_OK)
+            std::abort();
+        SqliteStatement stmt;
+        stmt.prepare(db, "SELECT label FROM NatalixFile");
+        benchmark::DoNotOptimize(stmt.step());
+    }
+}
+
+BENCHMARK(Open_Store)->Unit(benchmark::kMillisecond);
+BENCHMARK(Open_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(MonthCount_Store)->Unit(benchmark::kMillisecond);
 BENCHMARK(MonthCount_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(First30ByName_Store)->Unit(benchmark::kMicrosecond);

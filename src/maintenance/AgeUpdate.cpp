@@ -1,5 +1,7 @@
 #include "maintenance/AgeUpdate.h"
 
+#include <algorithm>
+
 #include "data/BirthdayFile.h"
 #include "data/PersonCalculations.h"
 #include "platform/store/StoreFile.h"
@@ -17,7 +19,7 @@ std::string table() {
 
 std::string setAgeSql(bool guarded) {
     std::string sql = "UPDATE " + table() + " SET " + column(bir::AGE) + " = ?1, " +
-                      column(bir::ASAT) + " = ?2 WHERE rowid = ?3";
+                      column(bir::ASAT) + " = ?2 WHERE _rowid_ = ?3";
     // Still as the view read it: the same dates and still taking part.
     if (guarded)
         sql += " AND " + column(bir::DOB) + " IS ?4 AND " + column(bir::ASAT) + " IS ?5 AND " +
@@ -27,7 +29,7 @@ std::string setAgeSql(bool guarded) {
 
 std::string currentSql() {
     return "SELECT " + column(bir::DOB) + ", " + column(bir::ASAT) + ", " + column(bir::UPDATEAGE) +
-           " FROM " + table() + " WHERE rowid = ?1";
+           " FROM " + table() + " WHERE _rowid_ = ?1";
 }
 
 }  // namespace
@@ -41,7 +43,11 @@ ViewOptions ageUpdateView() {
 
 std::optional<AgeAsAt> updatedAge(Date dob, Date asAt, Date today) {
     if (dob <= 0 || asAt <= 0) return std::nullopt;
-    return AgeAsAt{completedYears(dob, today), today};
+    // Within what the age field holds, as every write through a record buffer is.
+    const FieldDef& age = birthdayFile().fields[bir::AGE];
+    const auto years =
+        std::clamp<std::int64_t>(completedYears(dob, today), minimumOf(age), maximumOf(age));
+    return AgeAsAt{years, today};
 }
 
 AgeWriter::AgeWriter(FileAccessManager& file, Date today) : file_(file), today_(today) {}
@@ -84,9 +90,14 @@ bool AgeWriter::reread(std::int64_t rowid) {
     const int rc = current_.step();
     if (rc == SQLITE_DONE) return true;  // deleted meanwhile
     if (rc != SQLITE_ROW) return fail(rc);
-    const auto dob = static_cast<Date>(current_.columnInt(0));
-    const auto asAt = static_cast<Date>(current_.columnInt(1));
-    const std::int64_t excluded = current_.columnInt(2);
+    // Read as a record reads them, whatever another tool stored.
+    const auto stored = [this](int column, int field) {
+        return storedNumber(birthdayFile().fields[static_cast<std::size_t>(field)],
+                            sqlite3_column_value(current_.handle(), column));
+    };
+    const auto dob = static_cast<Date>(stored(0, bir::DOB));
+    const auto asAt = static_cast<Date>(stored(1, bir::ASAT));
+    const std::int64_t excluded = stored(2, bir::UPDATEAGE);
     current_.reset();
     return writeAge(rowid, dob, asAt, excluded);
 }

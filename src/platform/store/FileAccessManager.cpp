@@ -1,5 +1,7 @@
 #include "platform/store/FileAccessManager.h"
 
+#include <algorithm>
+
 #include "platform/store/KeyQuery.h"
 #include "platform/store/StoreFile.h"
 
@@ -82,19 +84,21 @@ FileAccessManager::Attempt FileAccessManager::attemptOpen(std::chrono::milliseco
 }
 
 bool FileAccessManager::bringKeysUpToDate(const StoreState& state) {
-    if (state.needsKeyRebuild()) {
+    // Indexes and triggers dropped or changed by another tool are made again, as keys of an
+    // older layout are rebuilt.
+    if (state.needsKeyRebuild() || !keysSchemaIntact(db_, def_)) {
         if (auto why = rebuildKeys(db_, def_, path(), state)) {
-            // Keys of other collation rules still work, in a slightly other order; keys
-            // of the first layout do not.
-            if (state.layoutVersion < 2) {
+            // Keys of other collation rules, or an index missing, still work, if in a slightly
+            // other order or slower; files of an older layout lack columns the writes need.
+            if (state.layoutVersion < kLayoutVersion) {
                 fail(ErrorCode::FileAccessError, *why);
                 db_.close();
                 return false;
             }
         }
     }
-    // Rows written by other SQLite tools get their sort keys; if that fails they stay
-    // first in name order until the next open.
+    // Rows written or changed by other SQLite tools get their sort keys; if that fails they
+    // stay out of place in name order until the next open.
     fillMissingSortKeys(db_, def_);
     return true;
 }
@@ -190,15 +194,29 @@ bool FileAccessManager::insert() {
     if (!writable(ErrorCode::RecordInsertError) || !validate()) return false;
     std::string names;
     std::string marks;
+    int param = 0;
+    const auto next = [&param] { return "?" + std::to_string(++param); };
     for (const FieldDef& f : def_.fields) {
         names += quoteIdentifier(f.name) + ", ";
-        marks += "?, ";
+        marks += next() + ", ";
     }
     names += quoteIdentifier(def_.memoName);
-    marks += "?";
-    for (int field : sortedFields(def_)) {
+    marks += next();
+    const std::vector<int> sorted = sortedFields(def_);
+    for (int field : sorted) {
         names += ", " + sortColumn(def_.fields[field]);
-        marks += ", ?";
+        marks += ", " + next();
+    }
+    if (!sorted.empty()) {
+        // The check of the texts and keys bound above: field n is parameter n + 1, the sort
+        // keys follow the memo.
+        const auto text = [](int field) { return "?" + std::to_string(field + 1); };
+        const auto key = [this, &sorted](int field) {
+            const auto at = std::find(sorted.begin(), sorted.end(), field) - sorted.begin();
+            return "?" + std::to_string(static_cast<long>(def_.fields.size()) + 2 + at);
+        };
+        names += ", " + quoteIdentifier(kSortCheckColumn);
+        marks += ", " + sortCheckSql(def_, text, key);
     }
     SqliteStatement stmt;
     int rc = stmt.prepare(db_, "INSERT INTO " + quoteIdentifier(def_.label) + " (" + names +
@@ -218,7 +236,7 @@ bool FileAccessManager::insert() {
 bool FileAccessManager::changedSinceRead(ErrorCode code) {
     SqliteStatement stmt;
     int rc = stmt.prepare(db_, "SELECT " + selectColumns(def_) + " FROM " +
-                                   quoteIdentifier(def_.label) + " WHERE rowid = ?");
+                                   quoteIdentifier(def_.label) + " WHERE _rowid_ = ?");
     if (rc == SQLITE_OK) {
         stmt.bind(1, buffer_.position());
         rc = stmt.step();
@@ -258,7 +276,7 @@ bool FileAccessManager::update() {
     for (const FieldDef& f : def_.fields) sets += quoteIdentifier(f.name) + " = ?, ";
     SqliteStatement stmt;
     int rc = stmt.prepare(db_, "UPDATE " + quoteIdentifier(def_.label) + " SET " + sets +
-                                   quoteIdentifier(def_.memoName) + " = ? WHERE rowid = ?");
+                                   quoteIdentifier(def_.memoName) + " = ? WHERE _rowid_ = ?");
     if (rc == SQLITE_OK) {
         bindRow(def_, stmt, buffer_.values(), 1);
         stmt.bind(static_cast<int>(def_.fields.size()) + 2, buffer_.position());
@@ -293,7 +311,7 @@ bool FileAccessManager::remove() {
         return false;
     }
     SqliteStatement stmt;
-    int rc = stmt.prepare(db_, "DELETE FROM " + quoteIdentifier(def_.label) + " WHERE rowid = ?");
+    int rc = stmt.prepare(db_, "DELETE FROM " + quoteIdentifier(def_.label) + " WHERE _rowid_ = ?");
     if (rc == SQLITE_OK) {
         stmt.bind(1, buffer_.position());
         rc = stmt.step();

@@ -36,22 +36,43 @@ class FilterSqlWriter {
             case Kind::Number:
             case Kind::Text:
                 return param({-1, n.literal});
-            case Kind::Field:
-                return quoteIdentifier(f_.def_->fields[n.ref].name);
+            case Kind::Field: {
+                // The value as a record reads it, whatever another tool stored.
+                const FieldDef& f = f_.def_->fields[n.ref];
+                if (f.isText()) {
+                    return "substr(" + quoteIdentifier(f.name) + ", 1, " +
+                           std::to_string(f.capacity()) + ")";
+                }
+                return numberSql(f, quoteIdentifier(f.name));
+            }
             case Kind::Memo:
-                return "rtrim(" + quoteIdentifier(f_.def_->memoName) + ", ' ')";
+                return "rtrim(substr(" + quoteIdentifier(f_.def_->memoName) + ", 1, " +
+                       std::to_string(kMemoCapacity) + "), ' ')";
             case Kind::Binding:
                 return param({n.ref, {}});
             case Kind::Month:
                 // The month of a number field is written as the month indexes write it, so
                 // that they serve it; of anything else, through the same rule in one call.
-                if (node(n.a).kind == Kind::Field && !node(n.a).isText) return monthSql(value(n.a));
+                if (monthOfStoredColumn(n.a)) {
+                    return monthSql(quoteIdentifier(f_.def_->fields[node(n.a).ref].name));
+                }
                 return "ntx_month(" + number(n.a) + ")";
             case Kind::Clip:
                 return node(n.a).isText ? "rtrim(" + value(n.a) + ", ' ')" : value(n.a);
             default:
                 return "(" + condition(i) + ")";
         }
+    }
+
+    // MONTH() of a field whose stored column gives the same month as the value a record reads:
+    // a day number kept as a LONG, date or time, whose range holds every valid day number, and
+    // which reads as 0 outside it (or as a value outside the dates). Such a month is written as
+    // the month indexes write it.
+    bool monthOfStoredColumn(int i) const {
+        const Node& operand = node(i);
+        if (operand.kind != Kind::Field || operand.isText) return false;
+        const FieldType t = f_.def_->fields[operand.ref].type;
+        return t == FieldType::Long || t == FieldType::DateValue || t == FieldType::TimeValue;
     }
 
     // A term "MONTH(field) = value" that every selected record must meet: the month
@@ -61,8 +82,7 @@ class FilterSqlWriter {
         if (n.kind == Kind::And) return selectsMonth(n.a) || selectsMonth(n.b);
         if (n.kind != Kind::Compare || n.op != Op::Eq) return false;
         const auto monthOfField = [this](int side) {
-            const Node& operand = node(node(side).a);
-            return node(side).kind == Kind::Month && operand.kind == Kind::Field && !operand.isText;
+            return node(side).kind == Kind::Month && monthOfStoredColumn(node(side).a);
         };
         return monthOfField(n.a) || monthOfField(n.b);
     }

@@ -28,7 +28,7 @@ std::string KeyQuery::orderBy(bool backward) const {
         const bool desc = key_->components[i].descending != backward;
         sql += column(i) + (desc ? " DESC, " : ", ");
     }
-    return sql + (backward ? "rowid DESC" : "rowid");
+    return sql + (backward ? "_rowid_ DESC" : "_rowid_");
 }
 
 std::string KeyQuery::equalTerm(int n) const {
@@ -37,28 +37,48 @@ std::string KeyQuery::equalTerm(int n) const {
     return sql;
 }
 
+// The value of component i at a position, as SQL, and the parameters it takes. A number
+// component of a record's position is its stored value when the record is still there: a
+// value another tool stored out of the field's range reads in range, and binding that would
+// put the record in another place than the one the order gives it, so that a pass read it
+// again and again. Texts are ordered by their sort keys, which the store makes from the text
+// as read.
+std::string KeyQuery::bound(int i, bool withRowid, std::vector<int>& params) const {
+    const FieldDef& f = def_.fields[key_->components[i].field];
+    if (f.isText() || !withRowid) {
+        params.push_back(i);
+        return "?";
+    }
+    params.push_back(-1);
+    params.push_back(i);
+    return "coalesce((SELECT " + quoteIdentifier(f.name) + " FROM " + quoteIdentifier(def_.label) +
+           " WHERE _rowid_ = ?), ?)";
+}
+
 KeyCondition KeyQuery::after(bool backward, bool withRowid, bool inclusive) const {
     KeyCondition c;
     const int n = componentCount();
     // Innermost: the rowid breaks ties between equal keys.
     std::string inner =
-        withRowid ? (backward ? "rowid < ?" : "rowid > ?") : (inclusive ? "1" : "0");
+        withRowid ? (backward ? "_rowid_ < ?" : "_rowid_ > ?") : (inclusive ? "1" : "0");
     std::vector<int> innerParams;
     if (withRowid) innerParams.push_back(-1);
     for (int i = n - 1; i >= 0; --i) {
         const bool greater = key_->components[i].descending == backward;
         const std::string col = column(i);
-        inner =
-            "(" + col + (greater ? " > ?" : " < ?") + " OR (" + col + " = ? AND " + inner + "))";
-        std::vector<int> params = {i, i};
+        std::vector<int> params;
+        const std::string first = bound(i, withRowid, params);
+        const std::string second = bound(i, withRowid, params);
+        inner = "(" + col + (greater ? " > " : " < ") + first + " OR (" + col + " = " + second +
+                " AND " + inner + "))";
         params.insert(params.end(), innerParams.begin(), innerParams.end());
         innerParams = std::move(params);
     }
     if (n > 0) {
         // A plain bound on the first component lets SQLite start the index scan there.
         const bool greater = key_->components[0].descending == backward;
-        c.sql = column(0) + (greater ? " >= ?" : " <= ?") + " AND " + inner;
-        c.components.push_back(0);
+        c.sql = column(0) + (greater ? " >= " : " <= ") + bound(0, withRowid, c.components) +
+                " AND " + inner;
     } else {
         c.sql = inner;
     }

@@ -38,7 +38,7 @@ class KeyQuery {
     // "(...)" leaving out records absent from the key; empty for the physical order.
     // `tableScan` writes it so that SQLite reads the table rather than the index.
     [[nodiscard]] std::string presentTerm(bool tableScan = false) const;
-    // "ORDER BY ..., rowid" (reversed when `backward`).
+    // "ORDER BY ..., _rowid_" (reversed when `backward`).
     [[nodiscard]] std::string orderBy(bool backward) const;
     // The first `n` components equal to "?" each.
     [[nodiscard]] std::string equalTerm(int n) const;
@@ -57,6 +57,7 @@ class KeyQuery {
 
   private:
     [[nodiscard]] std::string column(int component) const;
+    [[nodiscard]] std::string bound(int component, bool withRowid, std::vector<int>& params) const;
     void bindValue(SqliteStatement& stmt, int index, int component,
                    const RecordValues& values) const;
 

@@ -20,7 +20,7 @@ std::int64_t powerOfTen(int n) {
 std::int64_t maximumOf(const FieldDef& f) {
     switch (f.type) {
         case FieldType::Byte:
-            return 255;
+            return 1;  // every BYTE field of the record files is a flag
         case FieldType::Short:
             return std::numeric_limits<std::int16_t>::max();
         case FieldType::Long:

@@ -70,7 +70,7 @@ class RecordBuffer {
     std::int64_t position_ = 0;
 };
 
-// The range of values a numeric field holds.
+// The range of values a numeric field holds (a BYTE is a flag: 0 or 1).
 [[nodiscard]] std::int64_t minimumOf(const FieldDef& f);
 [[nodiscard]] std::int64_t maximumOf(const FieldDef& f);
 

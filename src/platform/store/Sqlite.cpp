@@ -1,9 +1,11 @@
 #include "platform/store/Sqlite.h"
 
+#include <cmath>
 #include <utility>
 
 #include "platform/format/Text.h"
 #include "platform/store/FilterValue.h"
+#include "platform/store/StoreFile.h"
 
 namespace ntx {
 namespace {
@@ -31,6 +33,23 @@ void numberFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// A number field's stored value as the record reads it (see storedNumber()): arguments are
+// the value, the field type, digits and scale.
+void storedNumberFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    FieldDef f{"",
+               static_cast<FieldType>(sqlite3_value_int(argv[1])),
+               0,
+               0,
+               sqlite3_value_int(argv[2]),
+               sqlite3_value_int(argv[3])};
+    const std::int64_t n = storedNumber(f, argv[0]);
+    if (f.scale > 0) {
+        sqlite3_result_double(ctx, static_cast<double>(n) / std::pow(10.0, f.scale));
+    } else {
+        sqlite3_result_int64(ctx, n);
+    }
+}
+
 // Truth of a text in a condition: true when not blank.
 void textTruthFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
@@ -43,6 +62,8 @@ void registerExtensions(sqlite3* db) {
     sqlite3_create_collation(db, kNoCaseCollation.data(), SQLITE_UTF8, nullptr, noCaseCollation);
     sqlite3_create_function(db, "ntx_month", 1, flags, nullptr, monthFunction, nullptr, nullptr);
     sqlite3_create_function(db, "ntx_num", 1, flags, nullptr, numberFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "ntx_number", 4, flags, nullptr, storedNumberFunction, nullptr,
+                            nullptr);
     sqlite3_create_function(db, "ntx_truth", 1, flags, nullptr, textTruthFunction, nullptr,
                             nullptr);
 }

@@ -4,13 +4,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <regex>
 
+#include "platform/format/Text.h"
 #include "platform/store/SortKey.h"
 
 namespace ntx {
@@ -33,6 +36,7 @@ std::string tableSql(const FileDef& def) {
         sql += quoteIdentifier(f.name) + " " + columnType(f) + ", ";
     sql += quoteIdentifier(def.memoName) + " TEXT NOT NULL DEFAULT ''";
     for (int field : sortedFields(def)) sql += ", " + sortColumn(def.fields[field]) + " BLOB";
+    if (!sortedFields(def).empty()) sql += ", " + quoteIdentifier(kSortCheckColumn) + " TEXT";
     return sql + ");\n";
 }
 
@@ -44,14 +48,21 @@ std::string indexSql(const FileDef& def, const KeyDef& k, bool byMonth) {
     for (std::size_t i = 0; i < k.components.size(); ++i) {
         sql += (i ? ", " : "") + keyColumn(def, k.components[i]);
     }
-    return sql + ") WHERE " + keyPresentTerm(def, k) + ";\n";
+    return sql + ") WHERE " + keyPresentTerm(def, k);
 }
 
-// The rows whose sort keys are missing, as the pending index's WHERE and its queries say it.
-std::string missingSortKeyTerm(const FileDef& def) {
+// The rows whose sort keys must be made: missing (rows written by other SQLite tools), or
+// no longer those the store wrote for the texts they stand for (a text or a sort key changed
+// by another tool, with or without the trigger). The stale-keys index and its queries say it
+// word for word.
+std::string staleSortKeyTerm(const FileDef& def) {
     std::string term = "(";
     for (int field : sortedFields(def))
         term += (term.size() > 1 ? " OR " : "") + sortColumn(def.fields[field]) + " IS NULL";
+    term += " OR " + quoteIdentifier(kSortCheckColumn) + " IS NOT " +
+            sortCheckSql(
+                def, [&def](int field) { return quoteIdentifier(def.fields[field].name); },
+                [&def](int field) { return sortColumn(def.fields[field]); });
     return term + ")";
 }
 
@@ -62,32 +73,58 @@ std::string staleSortKeyTrigger(const FileDef& def, const FieldDef& f) {
     return "CREATE TRIGGER " + quoteIdentifier(std::string(f.name) + "_SORT_STALE") +
            " AFTER UPDATE OF " + col + " ON " + table + " WHEN NEW." + col + " IS NOT OLD." + col +
            " BEGIN UPDATE " + table + " SET " + sortColumn(f) +
-           " = NULL WHERE rowid = NEW.rowid; END;\n";
+           " = NULL WHERE _rowid_ = NEW._rowid_; END";
 }
 
 }  // namespace
 
-std::string keysSchemaSql(const FileDef& def) {
-    std::string sql;
+std::string sortCheckSql(const FileDef& def, const std::function<std::string(int)>& text,
+                         const std::function<std::string(int)>& key) {
+    std::string sql = "(";
+    for (int field : sortedFields(def)) {
+        const std::string t =
+            "substr(" + text(field) + ", 1, " + std::to_string(def.fields[field].capacity()) + ")";
+        sql += (sql.size() > 1 ? " || '|' || " : "") + ("length(" + t + ") || ':' || " + t) +
+               " || ':' || hex(" + key(field) + ")";
+    }
+    return sql + ")";
+}
+
+std::vector<SchemaObject> keysSchema(const FileDef& def) {
+    std::vector<SchemaObject> objects;
     for (const KeyDef& k : def.keys) {
-        sql += indexSql(def, k, false);
-        if (k.monthField >= 0) sql += indexSql(def, k, true);
+        objects.push_back({"index", std::string(k.name), indexSql(def, k, false)});
+        if (k.monthField >= 0)
+            objects.push_back({"index", std::string(k.name) + "ByMonth", indexSql(def, k, true)});
     }
     const std::vector<int> sorted = sortedFields(def);
     if (!sorted.empty()) {
-        sql += "CREATE INDEX \"SortKeysMissing\" ON " + quoteIdentifier(def.label) + " (" +
-               sortColumn(def.fields[sorted.front()]) + ") WHERE " + missingSortKeyTerm(def) +
-               ";\n";
+        objects.push_back({"index", std::string(kStaleSortKeysIndex),
+                           "CREATE INDEX " + quoteIdentifier(kStaleSortKeysIndex) + " ON " +
+                               quoteIdentifier(def.label) + " (" +
+                               sortColumn(def.fields[sorted.front()]) + ") WHERE " +
+                               staleSortKeyTerm(def)});
     }
-    for (int field : sorted) sql += staleSortKeyTrigger(def, def.fields[field]);
+    for (int field : sorted) {
+        const FieldDef& f = def.fields[field];
+        objects.push_back(
+            {"trigger", std::string(f.name) + "_SORT_STALE", staleSortKeyTrigger(def, f)});
+    }
+    return objects;
+}
+
+std::string keysSchemaSql(const FileDef& def) {
+    std::string sql;
+    for (const SchemaObject& o : keysSchema(def)) sql += o.sql + ";\n";
     return sql;
 }
 
-std::string missingSortKeysQuery(const FileDef& def) {
+std::string staleSortKeysQuery(const FileDef& def, bool fromRow) {
     std::string cols;
     for (int field : sortedFields(def)) cols += ", " + quoteIdentifier(def.fields[field].name);
-    return "SELECT rowid" + cols + " FROM " + quoteIdentifier(def.label) + " WHERE " +
-           missingSortKeyTerm(def) + " LIMIT 500";
+    return "SELECT _rowid_" + cols + " FROM " + quoteIdentifier(def.label) + " WHERE " +
+           staleSortKeyTerm(def) +
+           (fromRow ? " AND _rowid_ > ? ORDER BY _rowid_ LIMIT 500" : " LIMIT 1");
 }
 
 namespace {
@@ -262,6 +299,21 @@ int verifyStore(const SqliteDatabase& db, const FileDef& def, std::string& probl
     } else if (stmt.columnText(2) != ownerCheck(def)) {
         problem = "the owner password does not match";
     }
+    if (problem.empty()) {
+        // Rows are addressed by "_rowid_"; a column of that name would hide them.
+        stmt = {};
+        rc = stmt.prepare(db, "SELECT count(*) FROM pragma_table_info(" +
+                                  quoteIdentifier(def.label) + ") WHERE lower(name) = '_rowid_'");
+        if (rc == SQLITE_OK && (rc = stmt.step()) == SQLITE_ROW) rc = SQLITE_OK;
+        if (rc != SQLITE_OK) {
+            problem = db.errorMessage();
+            return rc;
+        }
+        if (stmt.columnInt(0) != 0) {
+            problem = "the table " + std::string(def.label) +
+                      " has a column named _rowid_ that hides the numbers of its rows";
+        }
+    }
     if (state == nullptr || !problem.empty()) return SQLITE_OK;
     state->layoutVersion = layout;
     state->sortKeyVersion.clear();
@@ -276,8 +328,47 @@ int verifyStore(const SqliteDatabase& db, const FileDef& def, std::string& probl
     return rc;
 }
 
+std::string_view storedText(const FieldDef& f, std::string_view text) {
+    // A UTF-8 text of no more bytes than the field holds characters fits as it is.
+    const auto capacity = static_cast<std::size_t>(f.capacity());
+    return text.size() <= capacity ? text : cutToCharacters(text, capacity);
+}
+
+std::int64_t storedNumber(const FieldDef& f, sqlite3_value* value) {
+    const std::int64_t low = minimumOf(f);
+    const std::int64_t high = maximumOf(f);
+    const auto scale = static_cast<double>(scaleOf(f));
+    std::int64_t n = 0;
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            if (f.scale == 0) {
+                n = std::clamp<std::int64_t>(sqlite3_value_int64(value), low, high);
+                break;
+            }
+            [[fallthrough]];
+        case SQLITE_FLOAT: {
+            // Clamped while still a double: converting one outside the range is undefined.
+            const double d = sqlite3_value_double(value) * scale;
+            if (std::isnan(d)) break;
+            const double kept = std::clamp(d, static_cast<double>(low), static_cast<double>(high));
+            n = f.scale > 0 ? std::llround(kept) : static_cast<std::int64_t>(kept);
+            break;
+        }
+        default:
+            break;  // text, a blob or NULL in a number column reads as 0
+    }
+    if (f.type == FieldType::DateValue && (n < kFirstDate || n > kLastDate)) return kNoDate;
+    if (f.type == FieldType::TimeValue && (n < 1 || n > kLastTime)) return kNoTime;
+    return n;
+}
+
+std::string numberSql(const FieldDef& f, const std::string& operand) {
+    return "ntx_number(" + operand + ", " + std::to_string(static_cast<int>(f.type)) + ", " +
+           std::to_string(f.digits) + ", " + std::to_string(f.scale) + ")";
+}
+
 std::string selectColumns(const FileDef& def) {
-    std::string cols = "rowid";
+    std::string cols = "_rowid_";
     for (const FieldDef& f : def.fields) cols += ", " + quoteIdentifier(f.name);
     return cols + ", " + quoteIdentifier(def.memoName);
 }
@@ -286,13 +377,17 @@ namespace {
 
 void readField(const FieldDef& f, const SqliteStatement& stmt, int col, FieldValue& v) {
     if (f.isText()) {
-        v.text.assign(stmt.columnText(col));
+        v.text.assign(storedText(f, stmt.columnText(col)));
         v.number = 0;
-    } else if (f.type == FieldType::Decimal && f.scale > 0) {
-        v.number = std::llround(stmt.columnDouble(col) * static_cast<double>(scaleOf(f)));
     } else {
-        v.number = stmt.columnInt(col);
+        v.number = storedNumber(f, sqlite3_column_value(stmt.handle(), col));
     }
+}
+
+std::string_view storedMemo(std::string_view memo) {
+    return memo.size() <= static_cast<std::size_t>(kMemoCapacity)
+               ? memo
+               : cutToCharacters(memo, kMemoCapacity);
 }
 
 }  // namespace
@@ -301,12 +396,12 @@ std::int64_t readRow(const FileDef& def, const SqliteStatement& stmt, RecordValu
     values.fields.resize(def.fields.size());
     for (std::size_t i = 0; i < def.fields.size(); ++i)
         readField(def.fields[i], stmt, static_cast<int>(i) + 1, values.fields[i]);
-    values.memo.assign(stmt.columnText(static_cast<int>(def.fields.size()) + 1));
+    values.memo.assign(storedMemo(stmt.columnText(static_cast<int>(def.fields.size()) + 1)));
     return stmt.columnInt(0);
 }
 
 std::string selectColumns(const FileDef& def, const FieldSelection& selection) {
-    std::string cols = "rowid";
+    std::string cols = "_rowid_";
     for (const int field : selection.fields)
         cols += ", " + quoteIdentifier(def.fields[static_cast<std::size_t>(field)].name);
     if (selection.memo) cols += ", " + quoteIdentifier(def.memoName);
@@ -322,7 +417,7 @@ std::int64_t readRow(const FileDef& def, const FieldSelection& selection,
         readField(def.fields[i], stmt, col++, values.fields[i]);
     }
     values.memo.clear();
-    if (selection.memo) values.memo.assign(stmt.columnText(col));
+    if (selection.memo) values.memo.assign(storedMemo(stmt.columnText(col)));
     return stmt.columnInt(0);
 }
 

@@ -10,10 +10,14 @@
 // The schema uses SQLite's own functions and order only, so any SQLite tool can check and
 // change a file. A row written by such a tool gets its sort keys when the file is next
 // opened here: triggers clear the sort key of a changed text, and a small index finds the
-// rows whose sort keys are missing.
+// rows whose sort keys are missing or no longer those the store wrote for their texts (the
+// check column "SORT_CHECK" holds the texts and keys as the store last wrote them). Rows are
+// addressed by "_rowid_": a column that another tool adds under the name "rowid" hides only
+// that name.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +29,11 @@
 namespace ntx {
 
 inline constexpr std::int32_t kApplicationId = 0x4E54584E;  // "NTXN"
-// 1: keys in a collation of the program's own; 2: stored sort keys and month indexes.
-inline constexpr int kLayoutVersion = 2;
+// 1: keys in a collation of the program's own; 2: stored sort keys and month indexes; 3: the
+// check column of the sort keys, and rows addressed by "_rowid_" in the triggers.
+inline constexpr int kLayoutVersion = 3;
+inline constexpr std::string_view kSortCheckColumn = "SORT_CHECK";
+inline constexpr std::string_view kStaleSortKeysIndex = "SortKeysStale";
 
 // Creates an empty record file at `path` (which must not exist) with mode 0600. The file
 // appears whole or not at all. Returns an error text on failure.
@@ -65,16 +72,23 @@ struct StoreState {
 int verifyStore(const SqliteDatabase& db, const FileDef& def, std::string& problem,
                 StoreState* state = nullptr);
 
-// Rebuilds the keys of an open, writable store whose keys need it (see StoreState): first a
-// copy of the whole file beside it (keyRebuildCopyPath()), then the new columns, indexes and
-// every sort key in one transaction. Returns an error text; on failure the file is as it was.
+// Whether every index and trigger of keysSchema() is in the open store as the store makes it
+// (another tool may have dropped or changed one). False also when the schema cannot be read.
+[[nodiscard]] bool keysSchemaIntact(const SqliteDatabase& db, const FileDef& def);
+
+// Rebuilds the keys of an open, writable store whose keys need it (see StoreState) or whose
+// indexes and triggers are not those of keysSchema(): first a copy of the whole file beside
+// it (keyRebuildCopyPath()), then the missing columns, the indexes and triggers made anew and
+// the sort keys that need it, in one transaction. Returns an error text; on failure the file
+// is as it was.
 [[nodiscard]] std::optional<std::string> rebuildKeys(SqliteDatabase& db, const FileDef& def,
                                                      const std::filesystem::path& path,
                                                      const StoreState& state);
 [[nodiscard]] std::filesystem::path keyRebuildCopyPath(const std::filesystem::path& path);
 
-// Fills in the sort keys that are missing (rows written by other SQLite tools). Returns the
-// SQLite result code.
+// Makes the sort keys that are missing or stale (rows written or changed by other SQLite
+// tools). Every row is visited at most once; a row that cannot be written ends the work with
+// an error. Returns the SQLite result code.
 int fillMissingSortKeys(SqliteDatabase& db, const FileDef& def);
 
 // A writer that died in the middle of a commit leaves a journal beside the file and the file
@@ -102,25 +116,45 @@ bool removeFinishedJournal(const std::filesystem::path& path);
 [[nodiscard]] std::vector<int> sortedFields(const FileDef& def);
 // The quoted name of a field's sort-key column: "LASTNAME_SORT".
 [[nodiscard]] std::string sortColumn(const FieldDef& f);
-// "UPDATE <table> SET <sort column> = ?, ... WHERE rowid = ?", sort keys in field order.
+// "UPDATE <table> SET <sort column> = ?1, ..., SORT_CHECK = ... WHERE _rowid_ = ?n", sort
+// keys in field order, the row last.
 [[nodiscard]] std::string setSortKeysSql(const FileDef& def);
 // Binds the sort keys of the sorted fields of `values` to parameters first, first + 1, ...;
 // returns the next parameter index.
 int bindSortKeys(const FileDef& def, SqliteStatement& stmt, const RecordValues& values, int first);
 
+// An index or trigger of the store: its type and name in sqlite_master and the statement
+// that makes it, as sqlite_master keeps it.
+struct SchemaObject {
+    std::string type;
+    std::string name;
+    std::string sql;
+};
 // The pieces of the schema that stand on the keys: key and month indexes, the index of
-// missing sort keys and the triggers that clear stale ones.
+// stale sort keys and the triggers that clear the sort key of a changed text.
+[[nodiscard]] std::vector<SchemaObject> keysSchema(const FileDef& def);
 [[nodiscard]] std::string keysSchemaSql(const FileDef& def);
-// "SELECT rowid, <sorted fields> ..." of up to 500 rows whose sort keys are missing.
-[[nodiscard]] std::string missingSortKeysQuery(const FileDef& def);
+// "SELECT _rowid_, <sorted fields> ..." of the rows whose sort keys are missing or stale:
+// the first one found, or with `fromRow` up to 500 after the row bound to its parameter, in
+// row order.
+[[nodiscard]] std::string staleSortKeysQuery(const FileDef& def, bool fromRow);
+// The value the check column holds for the texts and sort keys given as SQL by `text` and
+// `key` (field number to an operand): each text cut to its field's width, with its length
+// and its sort key in hex. Built-in functions only, so that the stale-keys index stays
+// readable and writable by any SQLite tool.
+[[nodiscard]] std::string sortCheckSql(const FileDef& def,
+                                       const std::function<std::string(int)>& text,
+                                       const std::function<std::string(int)>& key);
 
 // The month (1 to 12) of the day number `operand` as SQL, 0 when it is not a valid date; the
 // same expression leads the month indexes, so a query that writes it uses them.
 [[nodiscard]] std::string monthSql(const std::string& operand);
 
-// "rowid, "LASTNAME", ..., "NOTESBIG"": the columns every record read selects.
+// "_rowid_, "LASTNAME", ..., "NOTESBIG"": the columns every record read selects.
 [[nodiscard]] std::string selectColumns(const FileDef& def);
-// Fills `values` from a row selected with selectColumns(); returns the row's rowid.
+// Fills `values` from a row selected with selectColumns(); returns the row's rowid. Every
+// value is read as the field holds it, whatever another tool stored: texts and the memo cut
+// to their width, numbers as storedNumber() reads them.
 std::int64_t readRow(const FileDef& def, const SqliteStatement& stmt, RecordValues& values);
 
 // Some fields of a record, for passes that need only those: field numbers in record order,
@@ -129,12 +163,22 @@ struct FieldSelection {
     std::vector<int> fields;
     bool memo = false;
 };
-// "rowid" and the selected columns.
+// "_rowid_" and the selected columns.
 [[nodiscard]] std::string selectColumns(const FileDef& def, const FieldSelection& selection);
 // Fills the selected fields of `values` (the others are blank or zero) from a row selected
 // with the same selection; returns the row's rowid.
 std::int64_t readRow(const FileDef& def, const FieldSelection& selection,
                      const SqliteStatement& stmt, RecordValues& values);
+// A stored text as a text field holds it: at most its width in characters.
+[[nodiscard]] std::string_view storedText(const FieldDef& f, std::string_view text);
+// A stored value of any type as a number field holds it: an integer or real within the
+// field's range (clamped; a scaled decimal rounded to its decimals), 0 for a text, a blob or
+// NULL, and 0 ("no date", "no time") for a date or time outside the valid ones. The filter
+// function ntx_number() reads with the same rule, so SQL and memory agree.
+[[nodiscard]] std::int64_t storedNumber(const FieldDef& f, sqlite3_value* value);
+// "ntx_number(<operand>, ...)": the number a filter compares for a number field's column.
+[[nodiscard]] std::string numberSql(const FieldDef& f, const std::string& operand);
+
 // Binds the fields and the memo to parameters first .. first + fields.
 void bindRow(const FileDef& def, SqliteStatement& stmt, const RecordValues& values, int first);
 

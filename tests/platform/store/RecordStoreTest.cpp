@@ -67,6 +67,7 @@ TEST(RecordStore, OnDiskSchemaNamesTablesColumnsAndIndexesAfterTheLayout) {
         columns.emplace_back(c.def->memoName);
         for (int field : sortedFields(*c.def))
             columns.emplace_back(std::string(c.def->fields[field].name) + "_SORT");
+        columns.emplace_back(kSortCheckColumn);
         EXPECT_THAT(
             queryTexts(s.folder / c.file, "SELECT name FROM pragma_table_info('" +
                                               std::string(c.def->label) + "') ORDER BY cid"),
@@ -76,7 +77,7 @@ TEST(RecordStore, OnDiskSchemaNamesTablesColumnsAndIndexesAfterTheLayout) {
             keys.emplace_back(k.name);
             if (k.monthField >= 0) keys.emplace_back(std::string(k.name) + "ByMonth");
         }
-        keys.emplace_back("SortKeysMissing");
+        keys.emplace_back(kStaleSortKeysIndex);
         EXPECT_THAT(
             queryTexts(s.folder / c.file,
                        "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '" +

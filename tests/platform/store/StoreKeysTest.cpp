@@ -194,8 +194,9 @@ void makeFirstLayout(const std::filesystem::path& file) {
         "BEGIN;"
         "DROP TRIGGER LASTNAME_SORT_STALE; DROP TRIGGER FIRSTNAME_SORT_STALE;"
         "DROP INDEX NameKey; DROP INDEX MonthKeyByMonth; DROP INDEX BirthdayMonthKeyByMonth;"
-        "DROP INDEX SortKeysMissing;"
+        "DROP INDEX SortKeysStale;"
         "ALTER TABLE BDAY DROP COLUMN LASTNAME_SORT; ALTER TABLE BDAY DROP COLUMN FIRSTNAME_SORT;"
+        "ALTER TABLE BDAY DROP COLUMN SORT_CHECK;"
         "CREATE INDEX NameKey ON BDAY (LASTNAME COLLATE NTXNOCASE, FIRSTNAME COLLATE NTXNOCASE) "
         "WHERE (LASTNAME <> '' OR FIRSTNAME <> '');"
         "ALTER TABLE NatalixFile DROP COLUMN sortKeyVersion;"
@@ -215,7 +216,8 @@ TEST(SortKeys, AFileOfTheFirstLayoutGetsItsKeysRebuiltAfterACopy) {
     EXPECT_TRUE(s.messages.shown.empty());
     EXPECT_THAT(byName(s), ElementsAreArray({"Élodie/A", "Emma/A", "Zed/A"}));
     EXPECT_EQ(sqliteShell(file, "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(sqliteShell(file, "SELECT layoutVersion FROM NatalixFile"), "2");
+    EXPECT_EQ(sqliteShell(file, "SELECT layoutVersion FROM NatalixFile"),
+              std::to_string(kLayoutVersion));
     // The copy is the file as it was, whole.
     const auto copy = keyRebuildCopyPath(file);
     EXPECT_EQ(sqliteShell(copy, "SELECT layoutVersion FROM NatalixFile"), "1");
