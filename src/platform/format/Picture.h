@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/store/RecordBuffer.h"
+#include "platform/store/FieldValue.h"
 
 namespace ntx {
 

@@ -13,21 +13,10 @@
 #include <vector>
 
 #include "platform/format/Dates.h"
+#include "platform/store/FieldValue.h"
 #include "platform/store/RecordLayout.h"
 
 namespace ntx {
-
-struct FieldValue {
-    std::string text;
-    std::int64_t number = 0;
-    friend bool operator==(const FieldValue&, const FieldValue&) = default;
-};
-
-struct RecordValues {
-    std::vector<FieldValue> fields;
-    std::string memo;
-    friend bool operator==(const RecordValues&, const RecordValues&) = default;
-};
 
 class RecordBuffer {
   public:
