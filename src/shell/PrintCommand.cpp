@@ -79,7 +79,8 @@ class NoPrinter : public PrinterSetup {
 
 std::optional<PrintOptions> parse(const QStringList& arguments, QString& problem) {
     PrintOptions options;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
+    // Each argument is a name followed by its value.
+    for (qsizetype i = 1; i < arguments.size(); i += 2) {
         const QString& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
         const QString value = hasValue ? arguments[i + 1] : QString();
@@ -110,7 +111,6 @@ std::optional<PrintOptions> parse(const QStringList& arguments, QString& problem
             problem = QStringLiteral("Unknown argument %1.").arg(a);
             return std::nullopt;
         }
-        ++i;
     }
     if (options.procedure.isEmpty() || options.pdf.isEmpty())
         problem = QStringLiteral(
