@@ -7,6 +7,7 @@
 #include <map>
 
 #include "exchange/ExchangeFixture.h"
+#include "exchange/ExchangeText.h"
 #include "exchange/Import.h"
 #include "exchange/VCardWriter.h"
 
@@ -270,6 +271,8 @@ TEST(Import, FilesThatOnceBrokeTheReaders) {
         // columns are left out, and no number becomes the home phone.
         {"csv_phone_pair_number_overflow.csv", {1, "1 person added."}},
         {"csv_phone_pair_huge_number.csv", {1, "1 person added."}},
+        // A label parameter that is not UTF-8 went into the record file as it stood.
+        {"vcard_label_param_not_utf8.vcf", {1, "1 person added."}},
     };
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(NATALIX_FUZZ_CASES)) {
@@ -292,9 +295,13 @@ TEST(Import, FilesThatOnceBrokeTheReaders) {
             EXPECT_NE(reportText(done).find(it->second.inReport), std::string::npos)
                 << reportText(done);
         }
-        for (const RecordValues& p : test::peopleInFile(f.people()))
+        for (const RecordValues& p : test::peopleInFile(f.people())) {
             for (const int phone : {bir::HOMEPHONE, bir::WORKPHONE, bir::MOBILEPHONE, bir::FAX})
                 EXPECT_EQ(p.fields[phone].text, "") << test::fieldName(phone);
+            for (std::size_t i = 0; i < p.fields.size(); ++i)
+                EXPECT_TRUE(isValidUtf8(p.fields[i].text)) << test::fieldName(static_cast<int>(i));
+            EXPECT_TRUE(isValidUtf8(p.memo));
+        }
         EXPECT_EQ(importPeople(f.people(), entry.path(), ImportMode::Write, test::today()).added,
                   0);
     }
