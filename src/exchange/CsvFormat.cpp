@@ -64,8 +64,9 @@ std::string csvHeader() {
     return row + std::string(def.prefix) + ":" + std::string(def.memoName) + "\r\n";
 }
 
-std::string csvRow(const RecordValues& person) {
+std::string csvRow(const RecordValues& given) {
     const FileDef& def = birthdayFile();
+    const RecordValues person = writtenValues(def, given);
     std::string row;
     for (std::size_t i = 0; i < def.fields.size(); ++i)
         row += csvField(csvValue(def.fields[i], person.fields[i])) + ",";

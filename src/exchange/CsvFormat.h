@@ -16,6 +16,8 @@ namespace ntx {
 
 // The header row and a person's row, each ended by CR LF.
 [[nodiscard]] std::string csvHeader();
+// The person's text goes out as writtenValues() gives it: UTF-8 without control characters,
+// each field at most its width.
 [[nodiscard]] std::string csvRow(const RecordValues& person);
 
 // A field's value as the row writes it.

@@ -9,10 +9,6 @@
 namespace ntx {
 namespace {
 
-// A record larger than this is not read: a quote left open would otherwise take the rest
-// of the file into one field.
-constexpr std::size_t kLargestRecord = 16 * 1024 * 1024;
-
 using Use = CsvReader::Use;
 
 // Capitals and digits only: "E-mail 1 - Value" -> "EMAIL1VALUE".
@@ -69,11 +65,16 @@ bool isBirthDayColumn(const std::string& header) {
 // "Phone 2 - Type", "Phone 2 - Label", "Phone 2 - Value" (web address books).
 std::optional<CsvReader::Column> phonePair(const std::string& normal) {
     if (normal.rfind("PHONE", 0) != 0) return std::nullopt;
+    // The number is read only while it can still be a pair's number (at most 99), so that
+    // no number of digits overflows it; a longer one is no pair and its column is left out.
     std::size_t i = 5;
     int n = 0;
-    while (i < normal.size() && std::isdigit(static_cast<unsigned char>(normal[i])) != 0)
-        n = n * 10 + (normal[i++] - '0');
-    if (i == 5 || n > 99) return std::nullopt;
+    bool tooLarge = false;
+    for (; i < normal.size() && std::isdigit(static_cast<unsigned char>(normal[i])) != 0; ++i) {
+        if (n > 99) tooLarge = true;
+        if (!tooLarge) n = n * 10 + (normal[i] - '0');
+    }
+    if (i == 5 || tooLarge || n > 99) return std::nullopt;
     const std::string rest = normal.substr(i);
     if (rest == "TYPE" || rest == "LABEL") return CsvReader::Column{Use::PhoneType, -1, n};
     if (rest == "VALUE") return CsvReader::Column{Use::PhoneValue, -1, n};
@@ -139,6 +140,18 @@ bool CsvReader::record(std::vector<std::string>& fields, std::string& problem, i
     bool quoted = false;
     std::size_t size = 0;
     for (;;) {
+        size += text.size();
+        if (size > kLongestLine) {
+            // The line reader kept only the beginning of a longer line. Outside a quoted field
+            // the next line begins the next record; inside one the rest of the file cannot be
+            // told apart from the field, so reading ends.
+            problem = quoted ? "a quoted field opened on this line is longer than " +
+                                   longestLineText() +
+                                   " or not closed; the rest of the file is not read"
+                             : "it is longer than " + longestLineText();
+            ended_ = quoted;
+            return true;
+        }
         for (std::size_t i = 0; i < text.size(); ++i) {
             const char c = text[i];
             if (quoted) {
@@ -156,9 +169,8 @@ bool CsvReader::record(std::vector<std::string>& fields, std::string& problem, i
                 fields.back() += c;
             }
         }
-        size += text.size();
         if (!quoted) return true;
-        if (size > kLargestRecord || !lines_.read(text)) {
+        if (!lines_.read(text)) {
             problem = "a quoted field opened on this line is not closed";
             ended_ = true;
             return true;
@@ -182,10 +194,14 @@ void CsvReader::readHeader() {
     for (const auto& [c, n] : counts)
         if (n > best) best = n, separator_ = c;
     std::vector<std::string> names;
-    std::string problem;
-    int line = 0;
-    if (record(names, problem, line))
-        for (const std::string& n : names) columns_.push_back(columnOf(n));
+    if (!record(names, headerProblem_, headerLine_)) return;
+    if (!headerProblem_.empty()) {
+        // Without the whole header no column can be told; no row is read.
+        headerProblem_ = "the header row cannot be read: " + headerProblem_;
+        ended_ = true;
+        return;
+    }
+    for (const std::string& n : names) columns_.push_back(columnOf(n));
 }
 
 void CsvReader::putRow(const std::vector<std::string>& fields, RecordBuffer& person,
@@ -256,7 +272,16 @@ void CsvReader::putRow(const std::vector<std::string>& fields, RecordBuffer& per
 }
 
 bool CsvReader::next(RecordBuffer& person, ReadOutcome& outcome) {
-    if (!headerRead_) readHeader();
+    if (!headerRead_) {
+        readHeader();
+        if (!headerProblem_.empty()) {
+            person.clear();
+            outcome = {};
+            outcome.place = "line " + std::to_string(headerLine_);
+            outcome.problem = headerProblem_;
+            return true;
+        }
+    }
     std::vector<std::string> fields;
     for (;;) {
         person.clear();

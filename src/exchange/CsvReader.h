@@ -48,6 +48,8 @@ class CsvReader : public PersonSource {
     char separator_ = ',';
     std::vector<Column> columns_;
     bool headerRead_ = false;
+    std::string headerProblem_;  // why the header row cannot be read; then no row is read
+    int headerLine_ = 0;
     bool ended_ = false;
 };
 

@@ -9,9 +9,53 @@
 #include <vector>
 
 #include "data/PersonCalculations.h"
+#include "platform/format/Text.h"
 
 namespace ntx {
 namespace {
+
+// The length of the well-formed UTF-8 character at `i`, or 0 when there is none there; then
+// `bad` is the length of the malformed part that one U+FFFD stands for (the longest start
+// of a character found there, at least one byte).
+std::size_t characterAt(std::string_view t, std::size_t i, std::size_t& bad) {
+    const auto byte = [&t](std::size_t k) { return static_cast<unsigned char>(t[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) return 1;
+    std::size_t more = 0;
+    unsigned char low = 0x80;  // the range of the second byte, narrower after some leads
+    unsigned char high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        more = 2;
+        if (c == 0xE0) low = 0xA0;   // no overlong forms
+        if (c == 0xED) high = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        more = 3;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    } else {
+        bad = 1;
+        return 0;
+    }
+    for (std::size_t k = 1; k <= more; ++k) {
+        const bool fits = i + k < t.size() && byte(i + k) >= (k == 1 ? low : 0x80) &&
+                          byte(i + k) <= (k == 1 ? high : 0xBF);
+        if (!fits) {
+            bad = k;
+            return 0;
+        }
+    }
+    return more + 1;
+}
+
+// A control character (C0, DEL or C1) other than tab and the line breaks: the well-formed
+// character of `n` bytes at `i`.
+bool isControl(std::string_view t, std::size_t i, std::size_t n) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    if (n == 1) return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+    return n == 2 && c == 0xC2 && static_cast<unsigned char>(t[i + 1]) <= 0x9F;
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -136,22 +180,42 @@ std::optional<std::string> toUtf8(std::string_view bytes, std::string_view chars
 }
 
 bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const int extra = c < 0x80           ? 0
-                          : (c >> 5) == 0x6  ? 1
-                          : (c >> 4) == 0xE  ? 2
-                          : (c >> 3) == 0x1E ? 3
-                                             : -1;
-        if (extra < 0 || (extra == 1 && c < 0xC2)) return false;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
-                return false;
-        }
-        i += static_cast<std::size_t>(extra) + 1;
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = characterAt(text, i, bad);
+        if (n == 0) return false;
+        i += n;
     }
     return true;
+}
+
+std::string writableText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = characterAt(text, i, bad);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD
+            i += bad;
+            continue;
+        }
+        if (!isControl(text, i, n)) out.append(text, i, n);
+        i += n;
+    }
+    return out;
+}
+
+RecordValues writtenValues(const FileDef& def, const RecordValues& values) {
+    RecordValues out = values;
+    for (std::size_t i = 0; i < out.fields.size() && i < def.fields.size(); ++i) {
+        if (!def.fields[i].isText()) continue;
+        const std::string text = writableText(out.fields[i].text);
+        out.fields[i].text = std::string(
+            trimRight(cutToCharacters(text, static_cast<std::size_t>(def.fields[i].capacity()))));
+    }
+    out.memo = std::string(cutToCharacters(writableText(out.memo), kMemoCapacity));
+    return out;
 }
 
 std::string asUtf8(std::string_view bytes) {

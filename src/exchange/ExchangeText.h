@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/format/Dates.h"
+#include "platform/store/RecordBuffer.h"
 
 namespace ntx {
 
@@ -14,8 +15,19 @@ namespace ntx {
 // UTF-8; nothing when the character set is unknown.
 [[nodiscard]] std::optional<std::string> toUtf8(std::string_view bytes, std::string_view charset);
 
-// True when `text` is well-formed UTF-8.
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF).
 [[nodiscard]] bool isValidUtf8(std::string_view text);
+
+// Text as the exchange files write it: well-formed UTF-8, in which each malformed part of
+// `text` becomes one U+FFFD, and without control characters other than tab and the line
+// breaks (the others, NUL among them, are dropped).
+[[nodiscard]] std::string writableText(std::string_view text);
+
+// A record's values as the exchange files write them: every text and the memo made
+// writable and cut to what its field holds (as the record buffer cuts text); numbers as
+// they are.
+[[nodiscard]] RecordValues writtenValues(const FileDef& def, const RecordValues& values);
 
 // UTF-8 as it stands, or text that is not UTF-8 read as Windows-1252 (what older address
 // books and spreadsheets write).

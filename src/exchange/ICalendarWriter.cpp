@@ -148,7 +148,8 @@ BirthdayEvents::BirthdayEvents(const BirthdayEventOptions& options)
 
 BirthdayEvents::~BirthdayEvents() = default;
 
-std::string BirthdayEvents::event(const RecordValues& person, std::int64_t position) {
+std::string BirthdayEvents::event(const RecordValues& given, std::int64_t position) {
+    const RecordValues person = writtenValues(birthdayFile(), given);
     const auto dob = static_cast<Date>(person.fields[bir::DOB].number);
     if (!isValidDate(dob)) return {};
     Parts& p = *parts_;
@@ -175,7 +176,8 @@ std::string BirthdayEvents::event(const RecordValues& person, std::int64_t posit
     return text + "END:VEVENT\r\n";
 }
 
-std::string reminderEvent(const RecordValues& reminder, std::int64_t position, std::time_t stamp) {
+std::string reminderEvent(const RecordValues& given, std::int64_t position, std::time_t stamp) {
+    const RecordValues reminder = writtenValues(reminderFile(), given);
     const auto date = static_cast<Date>(reminder.fields[rem::DATE].number);
     if (!isValidDate(date)) return {};
     Component ev = newEvent("natalix-reminder-" + std::to_string(position), stamp);

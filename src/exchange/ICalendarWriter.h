@@ -7,6 +7,8 @@
 // updates the event instead of adding another. A 29 February birthday falls on the last
 // day of February: the 29th in leap years, the 28th in other years. A reminder becomes a
 // one-off event at its date and time (all day when it has no time).
+// Text goes out as writtenValues() gives it: UTF-8 without control characters, each field
+// at most its width.
 
 #include <ctime>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "exchange/PersonSource.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,15 +11,32 @@
 
 namespace ntx {
 
-LineReader::LineReader(const std::filesystem::path& path) : in_(path, std::ios::binary) {
+LineReader::LineReader(const std::filesystem::path& path)
+    : in_(path, std::ios::binary), piece_(64 * 1024, '\0') {
     std::error_code ec;
     size_ = std::filesystem::file_size(path, ec);
     if (ec) size_ = 0;
 }
 
 bool LineReader::readRaw(std::string& line) {
-    if (!std::getline(in_, line)) return false;
-    done_ += line.size() + 1;
+    line.clear();
+    // Read in pieces so that a line without an end takes no more memory than kLongestLine.
+    bool any = false;
+    for (;;) {
+        in_.getline(piece_.data(), static_cast<std::streamsize>(piece_.size()));
+        const auto n = static_cast<std::size_t>(in_.gcount());
+        // The piece filled up before the line ended: the stream stops with its fail flag.
+        const bool more = in_.fail() && !in_.eof() && n + 1 == piece_.size();
+        const bool ended = !more && !in_.eof() && n > 0;  // the line end was taken too
+        const std::size_t kept = ended ? n - 1 : n;
+        if (n > 0) any = true;
+        done_ += n;
+        if (line.size() <= kLongestLine)
+            line.append(piece_.data(), std::min(kept, kLongestLine + 1 - line.size()));
+        if (!more) break;
+        in_.clear();
+    }
+    if (!any) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (number_ == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     ++number_;
@@ -43,6 +61,10 @@ bool LineReader::peek(std::string& line) {
     return peekedOk_;
 }
 
+std::string longestLineText() {
+    return std::to_string(kLongestLine / (1024 * 1024)) + " MB";
+}
+
 double LineReader::fractionRead() const {
     if (size_ == 0) return 1.0;
     return std::min(1.0, static_cast<double>(done_) / static_cast<double>(size_));
@@ -62,13 +84,13 @@ std::unique_ptr<PersonSource> openPersonSource(const std::filesystem::path& path
         error = "The file could not be opened: " + std::string(std::strerror(EISDIR)) + ".";
         return nullptr;
     }
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
+    LineReader probe(path);
+    if (!probe.isOpen()) {
         error = "The file could not be opened.";
         return nullptr;
     }
     std::string first;
-    while (std::getline(probe, first) && trimmed(first).empty()) {
+    while (probe.read(first) && trimmed(first).empty()) {
     }
     if (first.size() >= 2 && ((first[0] == '\xFF' && first[1] == '\xFE') ||
                               (first[0] == '\xFE' && first[1] == '\xFF'))) {

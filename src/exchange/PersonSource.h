@@ -30,7 +30,16 @@ class PersonSource {
     [[nodiscard]] virtual double fractionRead() const = 0;
 };
 
-// The physical lines of a file, without their line ends, counted.
+// The longest line of a file that is read, in bytes (a vCard's logical line with its
+// continuation lines; a CSV record). It keeps one bad file from taking the machine's memory
+// and is far above any line the program writes (an embedded photograph is the longest).
+inline constexpr std::size_t kLongestLine = 16 * 1024 * 1024;
+// The limit as the messages about a longer line name it: "16 MB".
+[[nodiscard]] std::string longestLineText();
+
+// The physical lines of a file, without their line ends, counted. A line longer than
+// kLongestLine is read to its end, but only its first kLongestLine + 1 bytes are kept, so
+// that it still shows as too long.
 class LineReader {
   public:
     explicit LineReader(const std::filesystem::path& path);
@@ -46,6 +55,7 @@ class LineReader {
     bool readRaw(std::string& line);
 
     std::ifstream in_;
+    std::string piece_;  // a line is read through this, one piece at a time
     std::uintmax_t size_ = 0;
     std::uintmax_t done_ = 0;
     int number_ = 0;

@@ -83,7 +83,13 @@ void putAddress(const Card& card, RecordBuffer& person) {
         if (p.hasType("HOME")) break;
     }
     std::string label;
-    if (adr != nullptr) label = unescapeText(adr->param("LABEL").value_or(""));
+    if (adr != nullptr) {
+        // A parameter is not decoded with the value: its text is read as the value's
+        // character set, or as UTF-8 or Windows-1252 like any text.
+        const std::string raw = adr->param("LABEL").value_or("");
+        const auto charset = adr->param("CHARSET");
+        label = unescapeText(charset ? toUtf8(raw, *charset).value_or(asUtf8(raw)) : asUtf8(raw));
+    }
     if (label.empty()) label = card.text("LABEL");
     std::vector<std::string> parts;
     if (adr != nullptr) parts = structuredParts(card.value(*adr).value_or(""));

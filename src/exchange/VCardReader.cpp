@@ -5,38 +5,83 @@
 namespace ntx {
 namespace {
 
-// A card's logical line longer than this is not read: it keeps one bad file from taking
-// the machine's memory.
-constexpr std::size_t kLongestLine = 16 * 1024 * 1024;
-
-bool isQuotedPrintable(const std::string& line) {
-    const auto colon = line.find(':');
-    return upperAscii(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
-}
-
 bool isLine(const std::string& line, const char* what) {
     return upperAscii(trimmed(line)) == what;
 }
+
+// Whether the value of a content line is quoted-printable, from the line up to and with the
+// colon before its value: as decodedValue() decides it.
+bool isQuotedPrintable(std::string_view head) {
+    const ParsedLine parsed = parseContentLine(head);
+    if (!parsed.property) return false;
+    const auto encoding = parsed.property->param("ENCODING");
+    return encoding && upperAscii(*encoding) == "QUOTED-PRINTABLE";
+}
+
+// Finds the colon that ends a content line's name and parameters (the first one outside
+// quotes) while the line grows, looking at each byte once.
+class HeadScan {
+  public:
+    // Looks at what was added to `line` since the last call.
+    void scan(std::string_view line) {
+        for (; !found_ && scanned_ < line.size(); ++scanned_) {
+            if (line[scanned_] == '"') quoted_ = !quoted_;
+            if (line[scanned_] == ':' && !quoted_) {
+                found_ = true;
+                quotedPrintable_ = isQuotedPrintable(line.substr(0, scanned_ + 1));
+            }
+        }
+    }
+    // Known once the colon has been seen; false before.
+    [[nodiscard]] bool quotedPrintable() const { return quotedPrintable_; }
+
+  private:
+    std::size_t scanned_ = 0;
+    bool quoted_ = false;
+    bool found_ = false;
+    bool quotedPrintable_ = false;
+};
 
 }  // namespace
 
 VCardReader::VCardReader(const std::filesystem::path& path) : lines_(path) {}
 
-bool VCardReader::logicalLine(std::string& line, int& number) {
+bool VCardReader::logicalLine(std::string& line, int& number, bool& tooLong) {
+    tooLong = false;
     if (!lines_.read(line)) return false;
     number = lines_.lineNumber();
+    // Each physical line is appended once and looked at once, so a line folded many times
+    // is read in time linear in its size. Past kLongestLine the rest of the line is read to
+    // its end but not kept.
+    HeadScan head;
+    bool softBreak = false;  // the value goes on after a quoted-printable soft line break
+    auto keep = [&](std::string_view piece) {
+        if (!tooLong) {
+            line.append(piece);
+            if (line.size() > kLongestLine) {
+                tooLong = true;
+                std::string().swap(line);
+            }
+        }
+        if (!tooLong) head.scan(line);
+        // Without the line, the piece itself tells whether it ends in a soft line break.
+        softBreak = head.quotedPrintable() && (tooLong ? !piece.empty() && piece.back() == '='
+                                                       : !line.empty() && line.back() == '=');
+    };
+    std::string first = std::move(line);
+    line.clear();
+    keep(first);
     std::string more;
-    while (line.size() <= kLongestLine) {
-        if (isQuotedPrintable(line) && !line.empty() && line.back() == '=') {
-            // A quoted-printable soft line break: the value goes on on the next line.
-            line.pop_back();
+    for (;;) {
+        if (softBreak) {
+            if (!tooLong) line.pop_back();
             if (!lines_.read(more)) break;
-            line += trimmed(more).empty() ? std::string() : more;
+            keep(trimmed(more).empty() ? std::string_view() : std::string_view(more));
             continue;
         }
         if (!lines_.peek(more) || more.empty() || (more[0] != ' ' && more[0] != '\t')) break;
         lines_.read(more);
-        line.append(more, 1, std::string::npos);
+        keep(std::string_view(more).substr(1));
     }
     return true;
 }
@@ -44,10 +89,17 @@ bool VCardReader::logicalLine(std::string& line, int& number) {
 bool VCardReader::readCard(std::vector<VCardProperty>& card, ReadOutcome& outcome) {
     std::string line;
     int number = 0;
+    bool tooLong = false;
     int begin = pendingLine_;
     if (!pendingBegin_) {
         do {
-            if (!logicalLine(line, number)) return false;
+            if (!logicalLine(line, number, tooLong)) return false;
+            if (tooLong) {
+                outcome.place = "line " + std::to_string(number);
+                outcome.problem =
+                    "it lies outside any card and is longer than " + longestLineText();
+                return true;
+            }
             if (!trimmed(line).empty() && !isLine(line, "BEGIN:VCARD")) {
                 outcome.place = "line " + std::to_string(number);
                 outcome.problem = "it lies outside any card";
@@ -58,7 +110,12 @@ bool VCardReader::readCard(std::vector<VCardProperty>& card, ReadOutcome& outcom
     }
     pendingBegin_ = false;
     outcome.place = "card " + std::to_string(++cards_) + " (line " + std::to_string(begin) + ")";
-    while (logicalLine(line, number)) {
+    while (logicalLine(line, number, tooLong)) {
+        if (tooLong) {
+            outcome.problem = "line " + std::to_string(number) + " is longer than " +
+                              longestLineText() + "; the card is not read";
+            continue;
+        }
         if (isLine(line, "END:VCARD")) return true;
         if (isLine(line, "BEGIN:VCARD")) {
             pendingBegin_ = true;
@@ -67,10 +124,6 @@ bool VCardReader::readCard(std::vector<VCardProperty>& card, ReadOutcome& outcom
             return true;
         }
         if (trimmed(line).empty()) continue;
-        if (line.size() > kLongestLine) {
-            outcome.problem = "line " + std::to_string(number) + " is longer than 16 MB";
-            continue;
-        }
         ParsedLine parsed = parseContentLine(line);
         if (!parsed.property) {
             if (outcome.problem.empty())

@@ -19,8 +19,10 @@ class VCardReader : public PersonSource {
     [[nodiscard]] double fractionRead() const override { return lines_.fractionRead(); }
 
   private:
-    // The next logical line (folds and soft line breaks joined); false at the end.
-    bool logicalLine(std::string& line, int& number);
+    // The next logical line (folds and soft line breaks joined) and the number of its first
+    // physical line; false at the end. `tooLong` when it is longer than kLongestLine: then
+    // it has been read past and `line` is empty.
+    bool logicalLine(std::string& line, int& number, bool& tooLong);
     bool readCard(std::vector<VCardProperty>& card, ReadOutcome& outcome);
 
     LineReader lines_;

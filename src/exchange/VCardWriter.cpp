@@ -6,6 +6,7 @@
 
 #include "data/BirthdayFile.h"
 #include "exchange/ExchangeText.h"
+#include "exchange/PersonSource.h"
 #include "exchange/VCardNames.h"
 #include "exchange/VCardProperty.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 // Pictures larger than this are not embedded: address books refuse them.
 constexpr std::uintmax_t kLargestPhoto = 8 * 1024 * 1024;
+// The photograph's line is the longest a card has; the import must read it back.
+static_assert((kLargestPhoto + 2) / 3 * 4 + 1024 < kLongestLine);
 
 std::string pictureType(const std::string& bytes) {
     if (bytes.rfind("\xFF\xD8\xFF", 0) == 0) return "jpeg";
@@ -23,11 +26,15 @@ std::string pictureType(const std::string& bytes) {
     return {};
 }
 
-// A parameter value: quoted, with RFC 6868's escapes for line breaks and quotes.
+// A parameter value: quoted, with RFC 6868's escapes for line breaks and quotes. A backslash
+// is doubled: address books write line breaks into a label as "\n", so readers (ours too)
+// undo backslash escapes in it.
 std::string paramValue(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '\n')
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
             out += "^n";
         else if (c == '"')
             out += "^'";
@@ -116,7 +123,9 @@ void writeContacts(CardLines& c) {
         c.add((c.v4() ? "EMAIL:" : "EMAIL;TYPE=INTERNET:") + escapeText(c.text(bir::EMAIL2)));
 }
 
-void writeNotesAndOwnFields(CardLines& c, const RecordValues& person) {
+// `photoPath` is the path as the record holds it, for reading the picture.
+void writeNotesAndOwnFields(CardLines& c, const RecordValues& person,
+                            const std::string& photoPath) {
     const std::string& comment = c.text(bir::NOTES);
     std::string note = comment;
     if (!person.memo.empty()) note += (note.empty() ? "" : "\n") + person.memo;
@@ -129,7 +138,7 @@ void writeNotesAndOwnFields(CardLines& c, const RecordValues& person) {
     const std::string& photo = c.text(bir::PHOTOIMAGEPATH);
     if (photo.empty()) return;
     c.addText(vcard::kPhotoPath, photo);
-    const EmbeddedPhoto embedded = embeddedPhoto(photo);
+    const EmbeddedPhoto embedded = embeddedPhoto(photoPath);
     if (embedded.base64.empty()) return;
     if (c.v4())
         c.add("PHOTO:data:image/" + embedded.type + ";base64," + embedded.base64);
@@ -169,7 +178,8 @@ std::string foldedLine(const std::string& line) {
     return out + "\r\n";
 }
 
-std::string vcardText(const RecordValues& person, VCardVersion version) {
+std::string vcardText(const RecordValues& given, VCardVersion version) {
+    const RecordValues person = writtenValues(birthdayFile(), given);
     CardLines c(person, version);
     c.add("BEGIN:VCARD");
     c.add(version == VCardVersion::V4 ? "VERSION:4.0" : "VERSION:3.0");
@@ -177,7 +187,7 @@ std::string vcardText(const RecordValues& person, VCardVersion version) {
     writeBirth(c);
     writeAddress(c);
     writeContacts(c);
-    writeNotesAndOwnFields(c, person);
+    writeNotesAndOwnFields(c, person, given.fields[bir::PHOTOIMAGEPATH].text);
     c.add("END:VCARD");
     return c.take();
 }

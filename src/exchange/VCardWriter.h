@@ -12,6 +12,8 @@ namespace ntx {
 
 enum class VCardVersion { V4, V3 };
 
+// The person's text goes out as writtenValues() gives it: UTF-8 without control characters,
+// each field at most its width.
 [[nodiscard]] std::string vcardText(const RecordValues& person, VCardVersion version);
 
 // The photograph as a value: "data:image/jpeg;base64,..." for 4.0, or the base64 text with

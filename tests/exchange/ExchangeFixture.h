@@ -3,6 +3,10 @@
 // line breaks and commas), put into a temporary folder's Birthday file as the entry form
 // saves them, and read back in name order for comparison.
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,6 +113,16 @@ inline std::vector<RecordValues> peopleInFile(FileAccessManager& file) {
 
 inline std::string fieldName(int field) {
     return birthdayFile().qualifiedName(field);
+}
+
+// Runs SQL on a record file with the sqlite3 command-line client, as another program would
+// change it (the SQL goes through a file beside it, so it needs no quoting).
+inline void runSqlite(const std::filesystem::path& file, const std::string& sql) {
+    const std::filesystem::path script = file.parent_path() / "change.sql";
+    std::ofstream(script, std::ios::binary) << sql;
+    const std::string command =
+        "sqlite3 -batch '" + file.string() + "' < '" + script.string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("sqlite3 failed: " + sql);
 }
 
 }  // namespace ntx::test

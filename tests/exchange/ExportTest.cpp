@@ -1,10 +1,13 @@
 // Export: which people, and a file that is whole or not there at all.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "exchange/ExchangeFixture.h"
+#include "exchange/ExchangeText.h"
 #include "exchange/Export.h"
+#include "exchange/Import.h"
 
 namespace ntx {
 namespace {
@@ -103,6 +106,116 @@ TEST_F(Export, TheReportSaysWhatWasWrittenAndLeftOut) {
     EXPECT_EQ(exportReport(s, r), "2 people written to " + r.file.string() +
                                       ".|0 reminders written.|1 person has no date of birth "
                                       "and no birthday in the calendar.");
+}
+
+// Whether a file is well-formed UTF-8 as Python reads it, and the control characters other
+// than tab and the line breaks that it holds.
+bool pythonReadsUtf8(const std::filesystem::path& file) {
+    const std::string command =
+        std::string(DEBIAN_PYTHON) +
+        " -c \"import sys; open(sys.argv[1], 'rb').read().decode('utf-8')\" '" + file.string() +
+        "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+std::string controlCharacters(const std::string& bytes) {
+    std::string found;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const bool c1 =
+            c == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) <= 0x9F;
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F || c1)
+            found += std::to_string(c) + " at " + std::to_string(i) + "; ";
+    }
+    return found;
+}
+
+// Another program put text that is not UTF-8, NUL and other control characters into the
+// record files: every format is written as well-formed UTF-8 (each malformed part becomes
+// U+FFFD) without control characters other than tab and the line breaks, and the people
+// read back with the same text.
+TEST(ExportText, TextThatIsNotUtf8OrHoldsControlCharactersIsWrittenClean) {
+    StoreFixture f;
+    test::FullPerson p;
+    p.last = "Placeholder";
+    p.first = "X";
+    p.dob = composeDate(3, 15, 1980);
+    test::addFull(f.people(), p);
+    ASSERT_TRUE(f.reminders().open());
+    f.addReminder("Placeholder", composeDate(4, 1, 2026));
+    f.reminders().close();
+    test::runSqlite(f.folder / "BDAY.tps",
+                    "UPDATE BDAY SET LASTNAME = CAST(x'41ff42' AS TEXT),"
+                    " FIRSTNAME = CAST(x'4a006f01686e' AS TEXT),"
+                    " CLIPNAME2 = CAST(x'4a6f686e2041ff42' AS TEXT),"
+                    " PLACEBORN = CAST(x'c3a9c2854c6f6e646f6e7f' AS TEXT),"
+                    " NOTES = CAST(x'5461620962' AS TEXT),"
+                    " ADD2 = CAST(x'eda08031' AS TEXT),"
+                    " NOTESBIG = CAST(x'6c696e65310d0a6c696e6532001b5b316d' AS TEXT);");
+    test::runSqlite(f.folder / "REMS.tps",
+                    "UPDATE REMS SET DESCRIPTION = CAST(x'43616b65ff0007' AS TEXT),"
+                    " NOTES = CAST(x'e282' AS TEXT);");
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::pair<int, std::string> expected[] = {
+        {bir::LASTNAME, "A" + fffd + "B"},     {bir::FIRSTNAME, "John"},
+        {bir::PLACEBORN, "\xC3\xA9London"},    {bir::NOTES, "Tab\tb"},
+        {bir::ADD2, fffd + fffd + fffd + "1"},
+    };
+    for (const ExchangeFormat format : {ExchangeFormat::VCard4, ExchangeFormat::VCard3,
+                                        ExchangeFormat::Csv, ExchangeFormat::ICalendar}) {
+        SCOPED_TRACE(formatExtension(format));
+        ExportRequest request;
+        request.format = format;
+        request.file = f.folder / ("clean" + std::to_string(static_cast<int>(format)) +
+                                   formatExtension(format));
+        request.people = birthdayTabPeople(0);
+        const ExportSummary s = exportPeople(f.people(), f.reminders(), request);
+        ASSERT_TRUE(s.ok) << s.error;
+        EXPECT_TRUE(pythonReadsUtf8(request.file));
+        const std::string bytes = test::readBytes(request.file);
+        EXPECT_EQ(controlCharacters(bytes), "");
+        if (format == ExchangeFormat::ICalendar) {
+            EXPECT_NE(bytes.find("SUMMARY:Birthday: John A" + fffd + "B"), std::string::npos);
+            EXPECT_NE(bytes.find("SUMMARY:Cake" + fffd), std::string::npos);
+            continue;
+        }
+        StoreFixture to;
+        const ImportSummary in =
+            importPeople(to.people(), request.file, ImportMode::Write, test::today());
+        ASSERT_EQ(in.added, 1) << (in.problems.empty() ? in.error : in.problems.front());
+        const RecordValues back = test::peopleInFile(to.people()).at(0);
+        for (const auto& [field, text] : expected)
+            EXPECT_EQ(back.fields[field].text, text) << test::fieldName(field);
+        EXPECT_EQ(back.memo, "line1\nline2[1m");
+    }
+}
+
+TEST(ExchangeText, WrittenTextIsWellFormedUtf8WithoutControlCharacters) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+         "plain \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"tab\tand\r\nbreaks", "tab\tand\r\nbreaks"},
+        {std::string("N\0U\x01L\x1B\x7F\xC2\x85L", 11), "NULL"},  // C0, DEL and C1 dropped
+        {"A\xFF"
+         "B",
+         "A" + fffd + "B"},
+        {"cut \xE2\x82", "cut " + fffd},                  // a character cut short
+        {"\xC0\xAF", fffd + fffd},                        // an overlong form
+        {"\xED\xA0\x80", fffd + fffd + fffd},             // a surrogate
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // past U+10FFFF
+        {"\xE2\x82"
+         "A",
+         fffd + "A"},
+    };
+    for (const auto& [given, written] : cases) {
+        EXPECT_EQ(writableText(given), written) << given;
+        EXPECT_TRUE(isValidUtf8(writableText(given)));
+    }
+    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));
+    EXPECT_FALSE(isValidUtf8("\xF4\x90\x80\x80"));
+    EXPECT_TRUE(isValidUtf8("\xF4\x8F\xBF\xBF"));
 }
 
 }  // namespace

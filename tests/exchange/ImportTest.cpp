@@ -2,10 +2,14 @@
 // writing and the one transaction.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "exchange/ExchangeFixture.h"
+#include "exchange/ExchangeText.h"
 #include "exchange/Import.h"
+#include "exchange/VCardWriter.h"
 
 namespace ntx {
 namespace {
@@ -248,6 +252,131 @@ TEST(Import, CommonCsvHeadersOfMailProgramsAndWebAddressBooks) {
             EXPECT_EQ(p.fields[field].text, text) << test::fieldName(field);
         EXPECT_EQ(p.fields[bir::DOB].number, composeDate(3, 15, 1980));
         EXPECT_EQ(p.memo, "two\nlines");
+    }
+}
+
+// The vCard and CSV files that once broke the import (tests/fuzz/cases/vcard_*, csv_*): each
+// is read or refused with a message, the summary says what the import then adds, and the
+// same file again adds nobody.
+TEST(Import, FilesThatOnceBrokeTheReaders) {
+    struct Expected {
+        int added;
+        const char* inReport;
+    };
+    const std::map<std::string, Expected> expected = {
+        // 100,000 continuation lines joined into one line without ":".
+        {"vcard_long_fold_without_colon.vcf",
+         {0, "card 1 (line 1): line 2 cannot be read: it has no \":\""}},
+        // "Phone 25555555555 - Value" and "Phone 4294967297 - Value" are no phone pairs: their
+        // columns are left out, and no number becomes the home phone.
+        {"csv_phone_pair_number_overflow.csv", {1, "1 person added."}},
+        {"csv_phone_pair_huge_number.csv", {1, "1 person added."}},
+        // A label parameter that is not UTF-8 went into the record file as it stood.
+        {"vcard_label_param_not_utf8.vcf", {1, "1 person added."}},
+    };
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(NATALIX_FUZZ_CASES)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("vcard_", 0) != 0 && name.rfind("csv_", 0) != 0) continue;
+        SCOPED_TRACE(name);
+        ++seen;
+        StoreFixture f;
+        const ImportSummary plan =
+            importPeople(f.people(), entry.path(), ImportMode::Plan, test::today());
+        const ImportSummary done =
+            importPeople(f.people(), entry.path(), ImportMode::Write, test::today());
+        EXPECT_TRUE(done.error.empty()) << done.error;
+        EXPECT_EQ(plan.added, done.added);
+        EXPECT_EQ(plan.problems, done.problems);
+        EXPECT_EQ(countPeople(f.people()), done.added);
+        const auto it = expected.find(name);
+        if (it != expected.end()) {
+            EXPECT_EQ(done.added, it->second.added) << reportText(done);
+            EXPECT_NE(reportText(done).find(it->second.inReport), std::string::npos)
+                << reportText(done);
+        }
+        for (const RecordValues& p : test::peopleInFile(f.people())) {
+            for (const int phone : {bir::HOMEPHONE, bir::WORKPHONE, bir::MOBILEPHONE, bir::FAX})
+                EXPECT_EQ(p.fields[phone].text, "") << test::fieldName(phone);
+            for (std::size_t i = 0; i < p.fields.size(); ++i)
+                EXPECT_TRUE(isValidUtf8(p.fields[i].text)) << test::fieldName(static_cast<int>(i));
+            EXPECT_TRUE(isValidUtf8(p.memo));
+        }
+        EXPECT_EQ(importPeople(f.people(), entry.path(), ImportMode::Write, test::today()).added,
+                  0);
+    }
+    EXPECT_EQ(seen, static_cast<int>(expected.size()));
+}
+
+// Phone pairs of web address books by their number: the pairs 1 to 99 are read, a number
+// with more digits than any pair has is no pair, however many digits it has.
+TEST(Import, PhonePairNumbersAreReadWithABound) {
+    struct Case {
+        const char* header;
+        const char* home;  // the home phone the row's "555" gives
+    };
+    const Case cases[] = {
+        {"Phone 1 - Value", "555"},
+        {"Phone 99 - Value", "555"},
+        {"Phone 007 - Value", "555"},
+        {"Phone 100 - Value", ""},
+        {"Phone 4294967297 - Value", ""},
+        {"Phone 18446744073709551617 - Value", ""},
+        {"Phone 99999999999999999999999999999999999999999999 - Value", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        StoreFixture f;
+        const auto path = f.folder / "phones.csv";
+        writeFile(path, std::string("First Name,Last Name,") + c.header + "\r\nAnn,Lee,555\r\n");
+        const ImportSummary s = importPeople(f.people(), path, ImportMode::Write, test::today());
+        ASSERT_EQ(s.added, 1) << reportText(s);
+        EXPECT_EQ(test::peopleInFile(f.people()).at(0).fields[bir::HOMEPHONE].text, c.home);
+    }
+}
+
+// A line folded over very many continuation lines is read whole (here an address label of
+// 5 MB, as the export once wrote a long address name); a line longer than the longest one
+// read is refused with its number, its continuation lines are read past, and the people
+// after it are read. A CSV line longer than that is refused the same way.
+TEST(Import, LongLinesAreReadWholeOrRefusedByTheirNumber) {
+    const std::string fiveMegabytes(5 * 1024 * 1024, 'x');
+    const std::string overLimit(kLongestLine + 10, 'y');
+    struct Case {
+        const char* name;
+        const char* fileName;
+        std::string content;
+        int added;
+        const char* inReport;
+    };
+    const Case cases[] = {
+        {"a 5 MB label folded over 70,000 lines", "label.vcf",
+         "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Long;Label;;;\r\n" +
+             foldedLine("ADR;TYPE=home;LABEL=\"" + fiveMegabytes + "\":;;High St;;;;") +
+             "END:VCARD\r\n",
+         1, "the address name is cut to 55 characters (5242880 given)"},
+        {"a folded note past the limit", "note.vcf",
+         "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Too;Long;;;\r\n" + foldedLine("NOTE:" + overLimit) +
+             "END:VCARD\r\n" + card("N:After;Ann;;;\r\n"),
+         1, "card 1 (line 1): line 4 is longer than 16 MB; the card is not read"},
+        {"an unfolded note past the limit", "line.vcf",
+         card("N:Too;Long;;;\r\nNOTE:" + overLimit + "\r\n") + card("N:After;Ann;;;\r\n"), 1,
+         "card 1 (line 1): line 4 is longer than 16 MB; the card is not read"},
+        {"a CSV row past the limit", "row.csv",
+         "Last Name,First Name,Notes\r\nToo,Long," + overLimit + "\r\nAfter,Ann,\r\n", 1,
+         "line 2: it is longer than 16 MB"},
+        {"a CSV header past the limit", "header.csv",
+         "Last Name,First Name," + overLimit + "\r\nAfter,Ann\r\n", 0,
+         "line 1: the header row cannot be read: it is longer than 16 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        const auto path = f.folder / c.fileName;
+        writeFile(path, c.content);
+        const ImportSummary s = importPeople(f.people(), path, ImportMode::Write, test::today());
+        EXPECT_EQ(s.added, c.added) << reportText(s);
+        EXPECT_NE(reportText(s).find(c.inReport), std::string::npos) << reportText(s);
     }
 }
 

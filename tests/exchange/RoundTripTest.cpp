@@ -4,6 +4,7 @@
 #include "exchange/ExchangeFixture.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
+#include "platform/format/Text.h"
 
 namespace ntx {
 namespace {
@@ -24,7 +25,36 @@ void expectSamePeople(const std::vector<RecordValues>& a, const std::vector<Reco
     }
 }
 
-class RoundTrip : public ::testing::TestWithParam<ExchangeFormat> {};
+class RoundTrip : public ::testing::TestWithParam<ExchangeFormat> {
+  protected:
+    // Exports everyone of `from` in the format under test; the file.
+    std::filesystem::path exportAll(StoreFixture& from, std::int64_t people) {
+        ExportRequest request;
+        request.format = GetParam();
+        request.file = from.folder / ("people" + formatExtension(GetParam()));
+        request.people = birthdayTabPeople(0);
+        const ExportSummary out = exportPeople(from.people(), from.reminders(), request);
+        EXPECT_TRUE(out.ok) << out.error;
+        EXPECT_EQ(out.people, people);
+        return request.file;
+    }
+};
+
+// `n` characters that need care in the formats: letters of two, three and four bytes, the
+// separators and escapes of vCard and CSV, quotes; never a blank at either end.
+std::string awkwardText(std::size_t n, std::size_t start = 0) {
+    static const char* const kPieces[] = {
+        "\xC3\xA9", "\xF0\x9F\x98\x80", ",", ";", "\\", "\"", "^", ":", "a",
+        "Z",        "\xE6\x9D\xB1",     "'", "=", " "};
+    constexpr std::size_t kCount = sizeof kPieces / sizeof kPieces[0];
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char* piece = kPieces[(start + i) % kCount];
+        if ((i == 0 || i + 1 == n) && piece[0] == ' ') piece = "b";
+        text += piece;
+    }
+    return text;
+}
 
 TEST_P(RoundTrip, ExportThenImportGivesTheSamePeople) {
     StoreFixture from;
@@ -51,6 +81,80 @@ TEST_P(RoundTrip, ExportThenImportGivesTheSamePeople) {
         importPeople(to.people(), request.file, ImportMode::Write, test::today());
     EXPECT_EQ(again.added, 0);
     EXPECT_EQ(again.skipped, 3);
+}
+
+// A person with every entered field as long as the record holds it reads back whole.
+TEST_P(RoundTrip, TheLongestValuesTheRecordHoldsReadBack) {
+    test::FullPerson p;
+    std::size_t start = 0;
+    const auto fill = [&start](std::string& text, int field) {
+        text = awkwardText(static_cast<std::size_t>(
+                               birthdayFile().fields[static_cast<std::size_t>(field)].capacity()),
+                           start++);
+    };
+    fill(p.last, bir::LASTNAME);
+    fill(p.first, bir::FIRSTNAME);
+    fill(p.second, bir::SECONDNAME);
+    fill(p.nick, bir::NICKNAME);
+    fill(p.maiden, bir::MAIDENNAME);
+    fill(p.place, bir::PLACEBORN);
+    fill(p.note, bir::NOTES);
+    for (int line = 0; line < 5; ++line) fill(p.add[line], bir::ADD1 + line);
+    fill(p.state, bir::STATECODE);
+    fill(p.post, bir::POSTCODE);
+    fill(p.home, bir::HOMEPHONE);
+    fill(p.work, bir::WORKPHONE);
+    fill(p.mobile, bir::MOBILEPHONE);
+    fill(p.fax, bir::FAX);
+    fill(p.photo, bir::PHOTOIMAGEPATH);
+    // E-mail addresses are kept in small letters.
+    p.email = std::string(55, 'm');
+    p.email2 = "x" + std::string(53, '.') + "y";
+    std::string lines;
+    while (lines.size() < 8000) lines += awkwardText(37, start++) + "\n";
+    p.notes = std::string(cutToCharacters(lines, kMemoCapacity));
+    p.dob = composeDate(12, 31, 1899);
+    p.time = composeTime(23, 59, 59);
+    p.noAgeUpdate = 1;
+    p.notInReports = 1;
+
+    StoreFixture from;
+    test::addFull(from.people(), p);
+    const auto stored = test::peopleInFile(from.people());
+    ASSERT_EQ(stored.size(), 1u);
+    ASSERT_EQ(characterCount(stored[0].memo), static_cast<std::size_t>(kMemoCapacity));
+    ASSERT_EQ(characterCount(stored[0].fields[bir::ADD1].text), 55u);
+
+    const auto file = exportAll(from, 1);
+    StoreFixture to;
+    const ImportSummary in = importPeople(to.people(), file, ImportMode::Write, test::today());
+    ASSERT_EQ(in.added, 1) << (in.problems.empty() ? in.error : in.problems.front());
+    EXPECT_TRUE(in.notices.empty()) << in.notices.front();
+    expectSamePeople(stored, test::peopleInFile(to.people()));
+}
+
+// Another program put a 5 MB address name into the record file: the export writes the
+// person as the record holds them (55 characters), and the file reads back.
+TEST_P(RoundTrip, AnOverlongValueInTheRecordFileIsWrittenAsTheRecordHoldsIt) {
+    StoreFixture from;
+    test::FullPerson p;
+    p.last = "Long";
+    p.first = "Address";
+    test::addFull(from.people(), p);
+    test::runSqlite(from.folder / "BDAY.tps",
+                    "UPDATE BDAY SET ADD1 = 'Dear ' || replace(hex(zeroblob(2621440)), '00', "
+                    "'xy');");
+    const auto file = exportAll(from, 1);
+    EXPECT_LT(std::filesystem::file_size(file), 100000u);
+
+    StoreFixture to;
+    const ImportSummary in = importPeople(to.people(), file, ImportMode::Write, test::today());
+    ASSERT_EQ(in.added, 1) << (in.problems.empty() ? in.error : in.problems.front());
+    const auto back = test::peopleInFile(to.people());
+    ASSERT_EQ(back.size(), 1u);
+    std::string expected = "Dear ";
+    while (expected.size() < 55) expected += "xy";
+    EXPECT_EQ(back[0].fields[bir::ADD1].text, expected.substr(0, 55));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,

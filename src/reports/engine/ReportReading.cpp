@@ -42,8 +42,7 @@ double alphabetic(const std::string& text) {
 
 ReportReading::ReportReading(FileAccessManager& file, Report& report, ReportLayout& layout,
                              FilterBindings bindings)
-    : file_(file),
-      report_(report),
+    : report_(report),
       layout_(layout),
       view_(file, viewOptions(report.settings(), std::move(bindings))) {
     layout_.setHeaderValues([this] { return report_.headerValues(); });

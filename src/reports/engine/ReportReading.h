@@ -37,7 +37,6 @@ class ReportReading {
     void findRange();
     bool fetch();
 
-    FileAccessManager& file_;
     Report& report_;
     ReportLayout& layout_;
     View view_;
