@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct Ended {
     int status = -1;
     QString errors;
     fs::path output;  // the file asked for
@@ -38,7 +38,7 @@ class HostileFolder {
         makeHostileFiles(kind, made_.thread.files(), made_.folder.path());
     }
 
-    Run natalix(const QStringList& args, const char* output) {
+    Ended natalix(const QStringList& args, const char* output) {
         const fs::path dir = made_.folder.path() / ("run" + std::to_string(++runs_));
         fs::create_directory(dir);
         for (const std::string_view name : {birthdayFile().fileName, reminderFile().fileName})
@@ -57,14 +57,14 @@ class HostileFolder {
             program.waitForFinished();
             throw std::runtime_error("natalix hung: " + args.join(' ').toStdString());
         }
-        Run run;
+        Ended run;
         run.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
         run.errors = QString::fromUtf8(program.readAllStandardError());
         run.output = dir / output;
         return run;
     }
 
-    Run print(const QString& procedure, const QStringList& extra = {}) {
+    Ended print(const QString& procedure, const QStringList& extra = {}) {
         return natalix(
             QStringList{QStringLiteral("--print"), procedure, QStringLiteral("--pdf"),
                         QStringLiteral("out.pdf"), QStringLiteral("--answer"),
@@ -73,7 +73,7 @@ class HostileFolder {
             "out.pdf");
     }
 
-    Run exportAs(const QString& format) {
+    Ended exportAs(const QString& format) {
         return natalix({QStringLiteral("--export"), format, QStringLiteral("out.txt")}, "out.txt");
     }
 
@@ -84,7 +84,7 @@ class HostileFolder {
 
 // Ended without a crash or sanitizer report: done (the output written), or refused with the
 // reason on standard error.
-void expectSoundEnd(const Run& run, const QString& what) {
+void expectSoundEnd(const Ended& run, const QString& what) {
     SCOPED_TRACE(what.toStdString());
     EXPECT_FALSE(run.errors.contains(QLatin1String("Sanitizer")) ||
                  run.errors.contains(QLatin1String("runtime error")))
@@ -230,7 +230,7 @@ TEST(HostileRuns, EveryReportAndExportOfTheHostileBookEndsSound) {
         if (p.dateUnreadable) unreadable.insert(QString::fromLatin1(p.last));
 
     for (const QString& procedure : allProcedures()) {
-        const Run run = files.print(procedure);
+        const Ended run = files.print(procedure);
         expectSoundEnd(run, procedure);
         if (run.status != 0) continue;
         const PdfWords pdf(QString::fromStdString(run.output.string()));
@@ -273,8 +273,8 @@ TEST(HostileRuns, EveryReportAndExportOfTheHostileBookEndsSound) {
 
     // The one-person page of the person with megabytes of notes, and of one without a date.
     for (const char* person : {"Bignotes, A", "Hugedob, A"}) {
-        const Run run = files.print(QString::fromLatin1(kPersonPageProcedure),
-                                    {QStringLiteral("--person"), QString::fromLatin1(person)});
+        const Ended run = files.print(QString::fromLatin1(kPersonPageProcedure),
+                                      {QStringLiteral("--person"), QString::fromLatin1(person)});
         ASSERT_EQ(run.status, 0) << person << run.errors.toStdString();
         const PdfWords pdf(QString::fromStdString(run.output.string()));
         EXPECT_TRUE(pdf.texts()
@@ -284,7 +284,7 @@ TEST(HostileRuns, EveryReportAndExportOfTheHostileBookEndsSound) {
     }
 
     for (const QString& format : kFormats) {
-        const Run run = files.exportAs(format);
+        const Ended run = files.exportAs(format);
         ASSERT_EQ(run.status, 0) << format.toStdString() << run.errors.toStdString();
         expectSoundEnd(run, format);
         const QString text = readFile(run.output);
@@ -309,7 +309,7 @@ TEST(HostileRuns, EveryReportAndExportOfTheChangedSchemaEndsInNameOrder) {
     for (const char* last : schemaPeopleInOrder()) order << QString::fromLatin1(last);
 
     for (const QString& procedure : allProcedures()) {
-        const Run run = files.print(procedure);
+        const Ended run = files.print(procedure);
         expectSoundEnd(run, procedure);
         if (run.status != 0 || !kNameReports.contains(procedure)) continue;
         const PdfWords pdf(QString::fromStdString(run.output.string()));
@@ -321,8 +321,8 @@ TEST(HostileRuns, EveryReportAndExportOfTheChangedSchemaEndsInNameOrder) {
         EXPECT_EQ(listed, order) << procedure.toStdString();
     }
 
-    const Run page = files.print(QString::fromLatin1(kPersonPageProcedure),
-                                 {QStringLiteral("--person"), QStringLiteral("Young, A")});
+    const Ended page = files.print(QString::fromLatin1(kPersonPageProcedure),
+                                   {QStringLiteral("--person"), QStringLiteral("Young, A")});
     ASSERT_EQ(page.status, 0) << page.errors.toStdString();
     EXPECT_TRUE(PdfWords(QString::fromStdString(page.output.string()))
                     .texts()
@@ -330,7 +330,7 @@ TEST(HostileRuns, EveryReportAndExportOfTheChangedSchemaEndsInNameOrder) {
                     .contains(QLatin1String("Young")));
 
     for (const QString& format : kFormats) {
-        const Run run = files.exportAs(format);
+        const Ended run = files.exportAs(format);
         ASSERT_EQ(run.status, 0) << format.toStdString() << run.errors.toStdString();
         expectSoundEnd(run, format);
         if (format == QLatin1String("ical")) continue;
