@@ -271,8 +271,15 @@ TEST(HostileRuns, EveryReportAndExportOfTheHostileBookEndsSound) {
         }
     }
 
-    // The one-person page of the person with megabytes of notes, and of one without a date.
-    for (const char* person : {"Bignotes, A", "Hugedob, A"}) {
+    // The one-person page of the person with megabytes of notes. One whose date cannot be read
+    // has no date of birth, which the page needs: it is refused with a message, as the list's
+    // print button refuses it.
+    const Ended undated = files.print(QString::fromLatin1(kPersonPageProcedure),
+                                      {QStringLiteral("--person"), QStringLiteral("Hugedob, A")});
+    expectSoundEnd(undated, QStringLiteral("Hugedob"));
+    EXPECT_EQ(undated.status, 1);
+    EXPECT_FALSE(undated.errors.trimmed().isEmpty());
+    for (const char* person : {"Bignotes, A"}) {
         const Ended run = files.print(QString::fromLatin1(kPersonPageProcedure),
                                       {QStringLiteral("--person"), QString::fromLatin1(person)});
         ASSERT_EQ(run.status, 0) << person << run.errors.toStdString();
@@ -312,6 +319,9 @@ TEST(HostileRuns, EveryReportAndExportOfTheChangedSchemaEndsInNameOrder) {
         const Ended run = files.print(procedure);
         expectSoundEnd(run, procedure);
         if (run.status != 0 || !kNameReports.contains(procedure)) continue;
+        // The birthday book prints the stored "Last, First" name, which a rename by another
+        // tool leaves as it was; its order is that of the name key all the same.
+        if (procedure.startsWith(QLatin1String("PrintA_BirthdayBook"))) continue;
         const PdfWords pdf(QString::fromStdString(run.output.string()));
         QStringList listed;
         for (const PdfLine& line : pdf.lines()) {

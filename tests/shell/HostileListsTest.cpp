@@ -57,6 +57,8 @@ TEST(HostileLists, BothListsWalkEveryTabAndClose) {
         QPointer<BrowseReminders> reminders = BrowseReminders::start(f.app, f.frame->mdiArea());
         ASSERT_TRUE(people && reminders);
         QApplication::processEvents();
+        // The list opens on its first tab, everyone by name.
+        const std::int64_t opened = people->recordCount();
 
         const std::vector<QStringList> byTab = walkTabs(*people, bir::LASTNAME);
         ASSERT_FALSE(byTab.empty());
@@ -70,7 +72,7 @@ TEST(HostileLists, BothListsWalkEveryTabAndClose) {
                 everyone << QString::fromLatin1(last);
         }
         EXPECT_EQ(byTab[0], everyone);
-        EXPECT_EQ(people->recordCount(), everyone.size());
+        EXPECT_EQ(opened, everyone.size());
 
         const std::vector<QStringList> remindersByTab = walkTabs(*reminders, rem::DESCRIPTION);
         ASSERT_FALSE(remindersByTab.empty());
