@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/format/Dates.h"
+#include "platform/store/BatchWrite.h"
 #include "platform/store/FileAccessManager.h"
 #include "platform/store/View.h"
 
@@ -58,13 +59,12 @@ class AgeWriter {
   private:
     bool writeAge(std::int64_t rowid, Date dob, Date asAt, std::int64_t excluded);
     bool reread(std::int64_t rowid);
-    bool fail(int rc);
+    bool fail(const Failure& failure);
 
     FileAccessManager& file_;
     Date today_;
-    SqliteStatement guarded_;  // writes when the person is still as read
-    SqliteStatement plain_;    // writes without the guard
-    SqliteStatement current_;  // the person's values as stored now
+    std::optional<FieldUpdate> guarded_;  // writes when the person is still as read
+    std::optional<FieldUpdate> plain_;    // writes without the guard
     std::int64_t pending_ = 0;
     std::int64_t updated_ = 0;
 };
@@ -74,10 +74,5 @@ class AgeWriter {
 // failed write or read; the transactions committed before it stay.
 bool runAgeUpdate(FileAccessManager& file, Date today, int perTransaction,
                   std::int64_t* updated = nullptr);
-
-// Makes the safety copy `to` of the store file `from` as one consistent picture, also while
-// another connection writes it. Error text or none.
-[[nodiscard]] std::optional<std::string> copyStoreFile(const std::filesystem::path& from,
-                                                       const std::filesystem::path& to);
 
 }  // namespace ntx

@@ -6,6 +6,7 @@
 #include "data/BirthdayFile.h"
 #include "platform/qt/NamedPictures.h"
 #include "platform/qt/ProcedureWindow.h"
+#include "platform/store/StoreFile.h"
 
 namespace ntx {
 namespace {

@@ -10,6 +10,7 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/Import.h"
 #include "exchange/VCardWriter.h"
+#include "platform/store/StoreFile.h"
 
 namespace ntx {
 namespace {
@@ -147,6 +148,15 @@ TEST(Import, PeopleAlreadyPresentAreSkippedAsTheNameKeyCompares) {
     EXPECT_EQ(s.skipped, 1);
     EXPECT_EQ(s.twice, 1);
     EXPECT_EQ(countPeople(f.people()), 3);
+    // The people added carry their sort keys and the check of them, as every insert writes
+    // them: the stale-keys query finds no row whose keys must be made again.
+    ASSERT_TRUE(f.people().open());
+    SqliteStatement stale;
+    ASSERT_EQ(stale.prepare(f.people().database(), staleSortKeysQuery(f.people().def(), false)),
+              SQLITE_OK);
+    EXPECT_EQ(stale.step(), SQLITE_DONE);
+    stale = {};
+    f.people().close();
 }
 
 // Someone named twice in the file is reported as such, not as already present, also when
@@ -255,10 +265,9 @@ TEST(Import, CommonCsvHeadersOfMailProgramsAndWebAddressBooks) {
     }
 }
 
-// The vCard and CSV files that once broke the import (tests/fuzz/cases/vcard_*, csv_*): each
-// is read or refused with a message, the summary says what the import then adds, and the
-// same file again adds nobody.
-TEST(Import, FilesThatOnceBrokeTheReaders) {
+// The vCard and CSV cases of tests/fuzz/cases (vcard_*, csv_*): each is read or refused with
+// a message, the summary says what the import adds, and the same file again adds nobody.
+TEST(Import, HostileCasesAreReadOrRefusedAndAddNobodyTwice) {
     struct Expected {
         int added;
         const char* inReport;
@@ -271,7 +280,7 @@ TEST(Import, FilesThatOnceBrokeTheReaders) {
         // columns are left out, and no number becomes the home phone.
         {"csv_phone_pair_number_overflow.csv", {1, "1 person added."}},
         {"csv_phone_pair_huge_number.csv", {1, "1 person added."}},
-        // A label parameter that is not UTF-8 went into the record file as it stood.
+        // A label parameter that is not UTF-8: the person is added, every stored field UTF-8.
         {"vcard_label_param_not_utf8.vcf", {1, "1 person added."}},
     };
     int seen = 0;
@@ -336,7 +345,7 @@ TEST(Import, PhonePairNumbersAreReadWithABound) {
 }
 
 // A line folded over very many continuation lines is read whole (here an address label of
-// 5 MB, as the export once wrote a long address name); a line longer than the longest one
+// 5 MB, as the export writes a very long address name); a line longer than the longest one
 // read is refused with its number, its continuation lines are read past, and the people
 // after it are read. A CSV line longer than that is refused the same way.
 TEST(Import, LongLinesAreReadWholeOrRefusedByTheirNumber) {

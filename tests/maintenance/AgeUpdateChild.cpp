@@ -11,6 +11,7 @@
 
 #include "data/BirthdayFile.h"
 #include "maintenance/AgeUpdate.h"
+#include "platform/store/StoreFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;

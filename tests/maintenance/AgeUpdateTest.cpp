@@ -7,6 +7,7 @@
 #include "data/BirthdayFile.h"
 #include "maintenance/AgeFixture.h"
 #include "maintenance/DataBackup.h"
+#include "platform/store/StoreFile.h"
 
 namespace ntx {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/store/BatchWrite.h"
 #include "platform/store/KeyQuery.h"
 #include "platform/store/StoreFile.h"
 
@@ -192,42 +193,13 @@ void FileAccessManager::rollbackTransaction() {
 
 bool FileAccessManager::insert() {
     if (!writable(ErrorCode::RecordInsertError) || !validate()) return false;
-    std::string names;
-    std::string marks;
-    int param = 0;
-    const auto next = [&param] { return "?" + std::to_string(++param); };
-    for (const FieldDef& f : def_.fields) {
-        names += quoteIdentifier(f.name) + ", ";
-        marks += next() + ", ";
+    const Result<std::int64_t> row = RecordInserter(db_, def_).insert(buffer_.values());
+    if (!row) {
+        if (!batch_) db_.exec("ROLLBACK");
+        fail(ErrorCode::RecordInsertError, row.failure().text);
+        return false;
     }
-    names += quoteIdentifier(def_.memoName);
-    marks += next();
-    const std::vector<int> sorted = sortedFields(def_);
-    for (int field : sorted) {
-        names += ", " + sortColumn(def_.fields[field]);
-        marks += ", " + next();
-    }
-    if (!sorted.empty()) {
-        // The check of the texts and keys bound above: field n is parameter n + 1, the sort
-        // keys follow the memo.
-        const auto text = [](int field) { return "?" + std::to_string(field + 1); };
-        const auto key = [this, &sorted](int field) {
-            const auto at = std::find(sorted.begin(), sorted.end(), field) - sorted.begin();
-            return "?" + std::to_string(static_cast<long>(def_.fields.size()) + 2 + at);
-        };
-        names += ", " + quoteIdentifier(kSortCheckColumn);
-        marks += ", " + sortCheckSql(def_, text, key);
-    }
-    SqliteStatement stmt;
-    int rc = stmt.prepare(db_, "INSERT INTO " + quoteIdentifier(def_.label) + " (" + names +
-                                   ") VALUES (" + marks + ")");
-    if (rc == SQLITE_OK) {
-        bindRow(def_, stmt, buffer_.values(), 1);
-        bindSortKeys(def_, stmt, buffer_.values(), static_cast<int>(def_.fields.size()) + 2);
-        rc = stmt.step();
-    }
-    if (rc != SQLITE_DONE) return finish(ErrorCode::RecordInsertError, rc);
-    buffer_.markStored(sqlite3_last_insert_rowid(db_.handle()));
+    buffer_.markStored(*row);
     return true;
 }
 

@@ -121,6 +121,18 @@ bool SqliteDatabase::isReadOnly() const {
     return db_ != nullptr && sqlite3_db_readonly(db_, "main") == 1;
 }
 
+std::int64_t SqliteDatabase::changes() const {
+    return db_ != nullptr ? sqlite3_changes64(db_) : 0;
+}
+
+std::int64_t SqliteDatabase::lastInsertRowid() const {
+    return db_ != nullptr ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+std::string SqliteDatabase::errorText(int rc) {
+    return sqlite3_errstr(rc);
+}
+
 int SqliteDatabase::exec(const std::string& sql) {
     return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
 }

@@ -34,6 +34,11 @@ class SqliteDatabase {
     [[nodiscard]] sqlite3* handle() const { return db_; }
     [[nodiscard]] std::string errorMessage() const;
     [[nodiscard]] bool isReadOnly() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE; rowid of the last insert.
+    [[nodiscard]] std::int64_t changes() const;
+    [[nodiscard]] std::int64_t lastInsertRowid() const;
+    // SQLite's text for a result code, for failures without a connection.
+    [[nodiscard]] static std::string errorText(int rc);
 
     // Runs SQL without results; returns the SQLite result code.
     int exec(const std::string& sql);

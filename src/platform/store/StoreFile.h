@@ -111,6 +111,10 @@ bool removeFinishedJournal(const std::filesystem::path& path);
 // through a temporary name renamed into place, so `to` is whole or absent. Error text or none.
 [[nodiscard]] std::optional<std::string> copyStore(const SqliteDatabase& from,
                                                    const std::filesystem::path& to);
+// Makes the copy `to` of the store file `from` as one consistent picture, also while
+// another connection writes it. Error text or none.
+[[nodiscard]] std::optional<std::string> copyStoreFile(const std::filesystem::path& from,
+                                                       const std::filesystem::path& to);
 
 // Text fields that are components of a key: their sort keys are stored.
 [[nodiscard]] std::vector<int> sortedFields(const FileDef& def);

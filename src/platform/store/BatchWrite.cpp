@@ -1,0 +1,178 @@
+#include "platform/store/BatchWrite.h"
+
+#include <algorithm>
+
+#include "platform/store/KeyQuery.h"
+#include "platform/store/StoreFile.h"
+
+namespace ntx {
+namespace {
+
+// Field n is parameter n + 1, the memo follows the fields, the sort keys follow the memo and
+// the check column is computed from those same parameters.
+std::string insertSql(const FileDef& def) {
+    std::string names;
+    std::string marks;
+    int param = 0;
+    const auto next = [&param] { return "?" + std::to_string(++param); };
+    for (const FieldDef& f : def.fields) {
+        names += quoteIdentifier(f.name) + ", ";
+        marks += next() + ", ";
+    }
+    names += quoteIdentifier(def.memoName);
+    marks += next();
+    const std::vector<int> sorted = sortedFields(def);
+    for (int field : sorted) {
+        names += ", " + sortColumn(def.fields[static_cast<std::size_t>(field)]);
+        marks += ", " + next();
+    }
+    if (!sorted.empty()) {
+        const auto text = [](int field) { return "?" + std::to_string(field + 1); };
+        const auto key = [&def, &sorted](int field) {
+            const auto at = std::find(sorted.begin(), sorted.end(), field) - sorted.begin();
+            return "?" + std::to_string(static_cast<long>(def.fields.size()) + 2 + at);
+        };
+        names += ", " + quoteIdentifier(kSortCheckColumn);
+        marks += ", " + sortCheckSql(def, text, key);
+    }
+    return "INSERT INTO " + quoteIdentifier(def.label) + " (" + names + ") VALUES (" + marks + ")";
+}
+
+std::string column(const FileDef& def, int field) {
+    return quoteIdentifier(def.fields[static_cast<std::size_t>(field)].name);
+}
+
+std::string prepareOrWhy(SqliteStatement& stmt, const SqliteDatabase& db, const std::string& sql) {
+    return stmt.prepare(db, sql) == SQLITE_OK ? std::string() : db.errorMessage();
+}
+
+}  // namespace
+
+Failure storeFailure(const SqliteDatabase& db, int rc) {
+    return {ErrorCode::RecordUpdateError,
+            db.isOpen() ? db.errorMessage() : SqliteDatabase::errorText(rc)};
+}
+
+Result<std::int64_t> highestRowid(const SqliteDatabase& db, const FileDef& def) {
+    SqliteStatement last;
+    if (last.prepare(db, "SELECT max(_rowid_) FROM " + quoteIdentifier(def.label)) != SQLITE_OK ||
+        last.step() != SQLITE_ROW)
+        return Failure{ErrorCode::RecordReadError, db.errorMessage()};
+    return last.columnInt(0);
+}
+
+RecordInserter::RecordInserter(const SqliteDatabase& db, const FileDef& def)
+    : db_(db), def_(def), error_(prepareOrWhy(insert_, db, insertSql(def))) {}
+
+Result<std::int64_t> RecordInserter::insert(const RecordValues& values) {
+    if (!error_.empty()) return Failure{ErrorCode::RecordInsertError, error_};
+    insert_.reset();
+    bindRow(def_, insert_, values, 1);
+    bindSortKeys(def_, insert_, values, static_cast<int>(def_.fields.size()) + 2);
+    const int rc = insert_.step();
+    Failure failed{ErrorCode::RecordInsertError, rc == SQLITE_DONE ? "" : db_.errorMessage()};
+    // Reset at once: a finished insert holds nothing, a failed one would keep its error.
+    insert_.reset();
+    if (rc != SQLITE_DONE) return failed;
+    return db_.lastInsertRowid();
+}
+
+KeyLookup::KeyLookup(const SqliteDatabase& db, const FileDef& def, int key, int components,
+                     std::vector<int> numbers)
+    : db_(db), def_(def), key_(key), components_(components), numbers_(std::move(numbers)) {
+    const KeyQuery query(def, key);
+    std::string sql = "SELECT _rowid_ FROM " + quoteIdentifier(def.label) + " WHERE " +
+                      query.presentTerm() + " AND " + query.equalTerm(components);
+    for (int field : numbers_) sql += " AND " + column(def, field) + " = ?";
+    // Any one match, found through the key's index.
+    error_ = prepareOrWhy(select_, db, sql + " LIMIT 1");
+}
+
+Result<std::int64_t> KeyLookup::find(const RecordValues& values) {
+    if (!error_.empty()) return Failure{ErrorCode::RecordReadError, error_};
+    select_.reset();
+    int next = KeyQuery(def_, key_).bindKeyValues(select_, 1, values, components_);
+    for (int field : numbers_)
+        select_.bind(next++, values.fields[static_cast<std::size_t>(field)].number);
+    const int rc = select_.step();
+    const std::int64_t found = rc == SQLITE_ROW ? select_.columnInt(0) : 0;
+    const std::string why = rc == SQLITE_ROW || rc == SQLITE_DONE ? "" : db_.errorMessage();
+    // Reset at once: a statement left running holds its read cursor through later writes.
+    select_.reset();
+    if (!why.empty()) return Failure{ErrorCode::RecordReadError, why};
+    return found;
+}
+
+FieldUpdate::FieldUpdate(const SqliteDatabase& db, const FileDef& def, std::vector<int> set,
+                         std::vector<int> guard)
+    : db_(db), def_(def), set_(std::move(set)), guard_(std::move(guard)) {
+    std::string sets;
+    for (int field : set_) sets += (sets.empty() ? "" : ", ") + column(def, field) + " = ?";
+    std::string sql =
+        "UPDATE " + quoteIdentifier(def.label) + " SET " + sets + " WHERE _rowid_ = ?";
+    for (int field : guard_) sql += " AND " + column(def, field) + " IS ?";
+    error_ = prepareOrWhy(update_, db, sql);
+    // Read in record order, each field once.
+    readFields_ = set_;
+    readFields_.insert(readFields_.end(), guard_.begin(), guard_.end());
+    std::sort(readFields_.begin(), readFields_.end());
+    readFields_.erase(std::unique(readFields_.begin(), readFields_.end()), readFields_.end());
+    if (error_.empty()) {
+        error_ = prepareOrWhy(select_, db,
+                              "SELECT " + selectColumns(def, {readFields_, false}) + " FROM " +
+                                  quoteIdentifier(def.label) + " WHERE _rowid_ = ?");
+    }
+}
+
+Result<bool> FieldUpdate::apply(std::int64_t rowid, const std::vector<std::int64_t>& values,
+                                const std::vector<std::int64_t>& guards) {
+    if (!error_.empty()) return Failure{ErrorCode::RecordUpdateError, error_};
+    update_.reset();
+    int next = 1;
+    for (std::int64_t value : values) update_.bind(next++, value);
+    update_.bind(next++, rowid);
+    for (std::int64_t value : guards) update_.bind(next++, value);
+    const int rc = update_.step();
+    const std::string why = rc == SQLITE_DONE ? "" : db_.errorMessage();
+    update_.reset();
+    if (!why.empty()) return Failure{ErrorCode::RecordUpdateError, why};
+    return db_.changes() > 0;
+}
+
+Result<std::vector<std::int64_t>> FieldUpdate::read(std::int64_t rowid) {
+    if (!error_.empty()) return Failure{ErrorCode::RecordReadError, error_};
+    select_.reset();
+    select_.bind(1, rowid);
+    const int rc = select_.step();
+    std::vector<std::int64_t> stored;
+    if (rc == SQLITE_ROW) {
+        RecordValues row;
+        readRow(def_, {readFields_, false}, select_, row);
+        for (const std::vector<int>* fields : {&set_, &guard_})
+            for (int field : *fields)
+                stored.push_back(row.fields[static_cast<std::size_t>(field)].number);
+    }
+    const std::string why = rc == SQLITE_ROW || rc == SQLITE_DONE ? "" : db_.errorMessage();
+    select_.reset();
+    if (!why.empty()) return Failure{ErrorCode::RecordReadError, why};
+    return stored;
+}
+
+PageCacheScope::PageCacheScope(const SqliteDatabase& db, int kilobytes) : db_(db) {
+    SqliteStatement size;
+    if (size.prepare(db, "PRAGMA cache_size") == SQLITE_OK && size.step() == SQLITE_ROW)
+        before_ = static_cast<int>(size.columnInt(0));
+    set(-kilobytes);
+}
+
+PageCacheScope::~PageCacheScope() {
+    set(before_);
+}
+
+void PageCacheScope::set(int size) const {
+    SqliteStatement pragma;
+    if (pragma.prepare(db_, "PRAGMA cache_size = " + std::to_string(size)) == SQLITE_OK)
+        pragma.step();
+}
+
+}  // namespace ntx
