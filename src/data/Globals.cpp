@@ -2,13 +2,9 @@
 
 namespace ntx {
 
-Globals& globals() {
-    static Globals g;
-    return g;
-}
-
-FilterBinding rptMonthBinding() {
-    return {"GLO:RptMonth", true, [] { return FilterValue::ofText(globals().rptMonth); }};
+FilterBinding rptMonthBinding(int month) {
+    const std::string text = month > 0 ? std::to_string(month) : std::string();
+    return {"GLO:RptMonth", true, [text] { return FilterValue::ofText(text); }};
 }
 
 }  // namespace ntx

@@ -1,5 +1,6 @@
 #pragma once
-// Values shared by every logical thread of the program. They are plain values without
+// Values shared by every logical thread of the program, held by the frame's context (one set
+// per run of the program) and reached through it. They are plain values without
 // locks: all windows run on the user-interface thread, and each value is written by one
 // window and only decides whether a message is shown, a window is brought forward or a
 // default is offered. A text value keeps its length rule wherever it is set from.
@@ -18,7 +19,7 @@ struct Globals {
     Date programStartDate = kNoDate;  // default "Current Date" of a new person
     LimitedText<30> anyBirthdays;     // GLO:ANYBIRTHDAYS
     LimitedText<30> anyReminders;     // GLO:ANYREMINDERS
-    std::string rptMonth;             // GLO:RPTMONTH: "1" .. "12", blank until chosen
+    int rptMonth = 0;                 // GLO:RPTMONTH: 1 .. 12, 0 until chosen
     bool birthdayListOpen = false;
     bool reminderListOpen = false;
     std::int32_t birthdayListThread = 0;
@@ -32,11 +33,8 @@ struct Globals {
     std::int32_t reminderCount = 0;
 };
 
-// The program's one set of shared values.
-[[nodiscard]] Globals& globals();
-
-// Makes GLO:RPTMONTH known to filters under the name "GLO:RptMonth" (a text that compares
-// as a number with numbers).
-[[nodiscard]] FilterBinding rptMonthBinding();
+// Makes the report month known to filters under the name "GLO:RptMonth": a text that compares
+// as a number with numbers, blank (matching no month) for 0.
+[[nodiscard]] FilterBinding rptMonthBinding(int month);
 
 }  // namespace ntx

@@ -99,7 +99,7 @@ ReportDesign PrintA_SINGLEBirthdayBookWithNotes::design() const {
 
 void PrintA_SINGLEBirthdayBookWithNotes::begin(const ReportStart& start) {
     start_ = start;
-    shownPhoto_ = globals().shownPhotoPath.str();
+    shownPhoto_ = start.shownPhotoPath;
 }
 
 BandValues PrintA_SINGLEBirthdayBookWithNotes::step(const ViewRow& row) {
@@ -131,8 +131,8 @@ BandValues PrintA_SINGLEBirthdayBookWithNotes::headerValues() const {
     return {headerDate(start_.thisDay, *start_.locale)};
 }
 
-void PrintA_SINGLEBirthdayBookWithNotes::finished() {
-    globals().shownPhotoPath = std::string();
+void PrintA_SINGLEBirthdayBookWithNotes::finished(Globals& shared) {
+    shared.shownPhotoPath = std::string();
 }
 
 }  // namespace ntx

@@ -19,7 +19,7 @@ class PrintA_SINGLEBirthdayBookWithNotes : public Report {
     void begin(const ReportStart& start) override;
     [[nodiscard]] BandValues step(const ViewRow& row) override;
     [[nodiscard]] BandValues headerValues() const override;
-    void finished() override;
+    void finished(Globals& shared) override;
 
   private:
     ReportSettings settings_;

@@ -25,17 +25,11 @@ void place(QWidget* control, const DialogUnits& du, QRect units) {
 
 }  // namespace
 
-int chosenMonth(const Globals& shared) {
-    const std::string& text = shared.rptMonth;
-    const int month = std::atoi(text.c_str());
-    return month >= 1 && month <= 12 ? month : 0;
-}
-
 void Win_SelectMonth::run(AppContext& app, ThreadContext& thread, QWidget* owner,
                           std::function<void()> done) {
     // A blank month becomes today's, so the first run offers the current month.
-    if (std::atoi(app.shared.rptMonth.c_str()) < 1)
-        app.shared.rptMonth = std::to_string(toYearMonthDay(app.ui.clock.today()).month);
+    if (app.shared.rptMonth < 1 || app.shared.rptMonth > 12)
+        app.shared.rptMonth = toYearMonthDay(app.ui.clock.today()).month;
     showCalledWindow(new Win_SelectMonth(app, thread, owner, std::move(done)));
 }
 
@@ -63,7 +57,7 @@ void Win_SelectMonth::build() {
     group->setObjectName(QStringLiteral("GLO:RPTMONTH"));
     place(group, du, {8, 8, 164, 86});
     auto* months = new QButtonGroup(this);
-    const int chosen = chosenMonth(app_.shared);
+    const int chosen = app_.shared.rptMonth;
     constexpr std::array kColumns{15, 68, 115};
     for (int m = 1; m <= 12; ++m) {
         auto* radio = new QRadioButton(QString::fromLatin1(kMonths[m - 1]), this);
@@ -75,7 +69,7 @@ void Win_SelectMonth::build() {
     }
     // Choosing a month stores it at once.
     connect(months, &QButtonGroup::idClicked, this,
-            [this](int month) { app_.shared.rptMonth = std::to_string(month); });
+            [this](int month) { app_.shared.rptMonth = month; });
 
     auto* print = new QPushButton(QStringLiteral("&Print"), this);
     print->setObjectName(QStringLiteral("OK"));

@@ -31,7 +31,4 @@ class Win_SelectMonth : public CalledDialog {
     AppContext& app_;
 };
 
-// GLO:RPTMONTH as a month number; 0 while it is blank or not a month.
-[[nodiscard]] int chosenMonth(const Globals& shared);
-
 }  // namespace ntx

@@ -219,8 +219,8 @@ void Main::open() {
     const bool firstRun = !app_.settings.fetchValue(kProcedure, "Maximize").has_value();
     procedure_.open();
     const Date today = app_.ui.clock.today();
-    CountCurrentBirthdays::run(thread_, today);
-    CountCurrentReminders::run(thread_, today);
+    keepBirthdayCount(CountCurrentBirthdays::run(thread_, today));
+    keepReminderCount(CountCurrentReminders::run(thread_, today));
     refreshCounts();
     show();
     if (firstRun) makeRoomForBirthdayList();
@@ -250,8 +250,18 @@ void Main::makeRoomForBirthdayList() {
 }
 
 void Main::recountReminders(ThreadContext& listThread) {
-    CountCurrentReminders::run(listThread, app_.ui.clock.today());
+    keepReminderCount(CountCurrentReminders::run(listThread, app_.ui.clock.today()));
     refreshCounts();
+}
+
+void Main::keepBirthdayCount(const MonthCountResult& count) {
+    app_.shared.anyBirthdays = count.text;
+    app_.shared.birthdayCount = count.count;
+}
+
+void Main::keepReminderCount(const MonthCountResult& count) {
+    app_.shared.anyReminders = count.text;
+    app_.shared.reminderCount = count.count;
 }
 
 void Main::refreshCounts() {

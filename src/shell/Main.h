@@ -14,6 +14,7 @@
 #include "data/AppContext.h"
 #include "platform/format/LocaleConventions.h"
 #include "platform/qt/ProcedureWindow.h"
+#include "shell/MonthCount.h"
 
 namespace ntx {
 
@@ -35,6 +36,9 @@ class Main : public QMainWindow {
     [[nodiscard]] QAction* action(const QString& useName) const;
     // Shows GLO:ANYBIRTHDAYS and GLO:ANYREMINDERS on the toolbar.
     void refreshCounts();
+    // This month's counts, kept in the shared values the toolbar shows.
+    void keepBirthdayCount(const MonthCountResult& count);
+    void keepReminderCount(const MonthCountResult& count);
     // Counts this month's reminders again on the reminder list's thread as the list closes.
     void recountReminders(ThreadContext& listThread);
     // Adds a procedure's window as a child window of the frame.

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "data/AppContext.h"
 #include "data/BirthdayFile.h"
@@ -19,12 +19,13 @@ namespace ntx {
 namespace {
 
 // Puts the first person in name order with these names into the thread's record buffer, as
-// the birthday list does for its selected person; false when there is none.
-bool selectPerson(FileAccessManager& people, const QString& name) {
+// the birthday list does for its selected person, and gives their photograph's path; none
+// when there is nobody of that name.
+std::optional<std::string> selectPerson(FileAccessManager& people, const QString& name) {
     const QStringList parts = name.split(QLatin1Char(','));
     const std::string last = parts.value(0).trimmed().toStdString();
     const std::string first = parts.value(1).trimmed().toStdString();
-    if (!people.open()) return false;
+    if (!people.open()) return std::nullopt;
     View byName(people, ViewOptions{birkey::NameKey});
     people.buffer().clear();
     people.buffer().setText(bir::LASTNAME, last);
@@ -34,11 +35,10 @@ bool selectPerson(FileAccessManager& people, const QString& name) {
         const RecordBuffer& found = people.buffer();
         if (compareNoCase(trimRight(found.text(bir::LASTNAME)), last) != 0) break;
         if (first.empty() || compareNoCase(trimRight(found.text(bir::FIRSTNAME)), first) == 0) {
-            globals().shownPhotoPath = std::string(trimRight(found.text(bir::PHOTOIMAGEPATH)));
-            return true;
+            return std::string(trimRight(found.text(bir::PHOTOIMAGEPATH)));
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -57,20 +57,21 @@ int runPrintCommand(const CommandLine& line, const std::filesystem::path& folder
     ThreadContext& thread = threads.start();
     thread.setUpFiles(folder);
     ProcedureRegistry procedures;
-    Globals& shared = globals();
+    Globals shared;
     shared.thisDay = ui.clock.today();
     AppContext app{{settings, ui, folder}, threads, procedures, shared};
     // The month given stands for the month dialog, which needs a window to open over.
-    if (line.month > 0) {
-        shared.rptMonth = std::to_string(line.month);
-    } else if (std::atoi(shared.rptMonth.c_str()) < 1) {
-        shared.rptMonth = std::to_string(toYearMonthDay(ui.clock.today()).month);
-    }
+    shared.rptMonth = line.month > 0 ? line.month : toYearMonthDay(ui.clock.today()).month;
 
-    if (!line.person.isEmpty() && !selectPerson(thread.files().birthdays(), line.person)) {
-        std::cerr << "There is nobody named " << line.person.toStdString() << ".\n";
-        threads.end(thread.number());
-        return static_cast<int>(ExitCode::WrongUse);
+    if (!line.person.isEmpty()) {
+        const std::optional<std::string> photo =
+            selectPerson(thread.files().birthdays(), line.person);
+        if (!photo) {
+            std::cerr << "There is nobody named " << line.person.toStdString() << ".\n";
+            threads.end(thread.number());
+            return static_cast<int>(ExitCode::WrongUse);
+        }
+        shared.shownPhotoPath = *photo;
     }
 
     int status = static_cast<int>(ExitCode::Failed);

@@ -55,7 +55,8 @@ int Startup::run(Parts& parts, const std::function<void(Main&)>& frameOpened) {
 
     {
         ProcedureRegistry procedures;
-        AppContext app{{settings, parts.ui, parts.folder}, threads, procedures, globals()};
+        Globals shared;
+        AppContext app{{settings, parts.ui, parts.folder}, threads, procedures, shared};
         FocusColouring focusColouring;
         AltLetterGuard altLetters;
         AccessibleNames accessibleNames;

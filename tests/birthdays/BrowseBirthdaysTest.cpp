@@ -218,15 +218,15 @@ TEST_F(BirthdayList, CopyTheAddressAndStartAnEmail) {
 }
 
 TEST_F(BirthdayList, SecondStartBringsTheListForwardAndClosingKeepsTheLayout) {
-    EXPECT_TRUE(globals().birthdayListOpen);
+    EXPECT_TRUE(f.app.shared.birthdayListOpen);
     EXPECT_EQ(BrowseBirthdays::start(f.app, f.frame->mdiArea()), list.data());
     EXPECT_EQ(f.frame->mdiArea()->subWindowList().size(), 1);
 
     list->list().setColumnWidthUnits(0, 90);
     list->parentWidget()->close();
     QTest::qWait(10);
-    EXPECT_FALSE(globals().birthdayListOpen);
-    EXPECT_EQ(globals().birthdayListThread, 0);
+    EXPECT_FALSE(f.app.shared.birthdayListOpen);
+    EXPECT_EQ(f.app.shared.birthdayListThread, 0);
     const auto saved = f.settings.fetchValue("BrowseBirthdays", "SRCF?Browse:2");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->substr(0, 3), "90L");

@@ -31,14 +31,14 @@ const Date kProgramStart = ymd(2026, 12, 1);  // the day the frame opened
 
 struct Fixture : test::FormFixture {
     Fixture() {
-        globals().programStartDate = kProgramStart;
-        globals().shownPhotoPath.clear();
-        globals().shownPhotoName.clear();
+        app.shared.programStartDate = kProgramStart;
+        app.shared.shownPhotoPath.clear();
+        app.shared.shownPhotoName.clear();
     }
 
     // Calls the form as the list does; the window, or nullptr for a delete.
     QPointer<QWidget> open(std::uint8_t request) {
-        globals().newBirthday = request == InsertRecord;
+        app.shared.newBirthday = request == InsertRecord;
         first.requestCode = request;
         UpdateBirthdays::run(app, first, &owner, recorder());
         auto* form = owner.findChild<UpdateBirthdays*>();
@@ -347,8 +347,8 @@ TEST(UpdateBirthdays, TestViewShowsThePhotographOrAsksForOne) {
     control<QTabWidget>(form, "CURRENTTAB")->setCurrentIndex(3);
     typeInto(control(form, "BIR:PHOTOIMAGEPATH"), QString::fromStdString(path));
     click(button(form, "TESTVIEW"));
-    EXPECT_EQ(globals().shownPhotoPath, path);
-    EXPECT_EQ(globals().shownPhotoName, "Smith, John");
+    EXPECT_EQ(f.app.shared.shownPhotoPath, path);
+    EXPECT_EQ(f.app.shared.shownPhotoName, "Smith, John");
     auto* viewer = form->findChild<Win_ViewImages*>();
     ASSERT_NE(viewer, nullptr);
     viewer->close();

@@ -32,9 +32,9 @@ struct ViewerFixture : FrameFixture {
         QApplication::processEvents();
     }
     ~ViewerFixture() {
-        globals().shownPhotoPath.clear();
-        globals().shownPhotoName.clear();
-        globals().photoViewerThread = 0;
+        app.shared.shownPhotoPath.clear();
+        app.shared.shownPhotoName.clear();
+        app.shared.photoViewerThread = 0;
     }
 
     QDialog* viewer(const char* name) const { return list->findChild<QDialog*>(name); }
@@ -62,14 +62,14 @@ std::string photo(const ViewerFixture& f, int width, int height) {
 
 TEST(Win_ViewImages, FitsThePictureOnOpeningAndEveryResize) {
     ViewerFixture f;
-    globals().shownPhotoPath = photo(f, 400, 200);
-    globals().shownPhotoName = "Ann Smith   ";
+    f.app.shared.shownPhotoPath = photo(f, 400, 200);
+    f.app.shared.shownPhotoName = "Ann Smith   ";
     Win_ViewImages::run(f.app, f.first, f.list, [&f] { ++f.done; });
     QDialog* viewer = f.viewer("Win_ViewImages");
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->windowTitle(), "Ann Smith");
     EXPECT_EQ(viewer->windowModality(), Qt::NonModal);  // it blocks only its caller
-    EXPECT_EQ(globals().photoViewerThread, f.first.number());
+    EXPECT_EQ(f.app.shared.photoViewerThread, f.first.number());
     EXPECT_EQ(f.first.errors().procedure(), "Win_ViewImages");
     QTest::keyClick(viewer, Qt::Key_F1);
     EXPECT_THAT(f.ui.help.asked, Contains("topic:Win_Photo1"));
@@ -103,9 +103,9 @@ TEST(Win_ViewImages, FitsThePictureOnOpeningAndEveryResize) {
 
     ViewerFixture::closeBox(viewer);
     EXPECT_EQ(f.done, 1);
-    EXPECT_EQ(globals().shownPhotoPath, "");
-    EXPECT_EQ(globals().shownPhotoName, "");
-    EXPECT_EQ(globals().photoViewerThread, 0);
+    EXPECT_EQ(f.app.shared.shownPhotoPath, "");
+    EXPECT_EQ(f.app.shared.shownPhotoName, "");
+    EXPECT_EQ(f.app.shared.photoViewerThread, 0);
     EXPECT_EQ(f.first.responseCode, RequestCancelled);
     EXPECT_NE(f.first.errors().procedure(), "Win_ViewImages");
     EXPECT_TRUE(f.settings.fetchValue("Win_ViewImages", "Width").has_value());
@@ -114,8 +114,8 @@ TEST(Win_ViewImages, FitsThePictureOnOpeningAndEveryResize) {
 TEST(Win_ViewImages, OneViewerAtATime) {
     ViewerFixture f;
     const std::string path = photo(f, 100, 300);
-    globals().shownPhotoPath = path;
-    globals().shownPhotoName = "Ann";
+    f.app.shared.shownPhotoPath = path;
+    f.app.shared.shownPhotoName = "Ann";
     Win_ViewImages::run(f.app, f.first, f.list, [&f] { ++f.done; });
     QDialog* first = f.viewer("Win_ViewImages");
     ASSERT_NE(first, nullptr);
@@ -124,14 +124,14 @@ TEST(Win_ViewImages, OneViewerAtATime) {
     ThreadContext& other = f.threads.start();
     QWidget otherList;
     int otherDone = 0;
-    globals().shownPhotoPath = (f.folder / "someone-else.bmp").string();
-    globals().shownPhotoName = "Bob";
+    f.app.shared.shownPhotoPath = (f.folder / "someone-else.bmp").string();
+    f.app.shared.shownPhotoName = "Bob";
     Win_ViewImages::run(f.app, other, &otherList, [&otherDone] { ++otherDone; });
     EXPECT_EQ(otherList.findChild<QDialog*>("Win_ViewImages"), nullptr);
     EXPECT_EQ(otherDone, 0);  // not from inside the call
     QApplication::processEvents();
     EXPECT_EQ(otherDone, 1);
-    EXPECT_EQ(globals().photoViewerThread, f.first.number());
+    EXPECT_EQ(f.app.shared.photoViewerThread, f.first.number());
     // The open viewer keeps its own person and picture.
     EXPECT_EQ(first->windowTitle(), "Ann");
     first->resize(first->width() + 40, first->height());
@@ -146,22 +146,22 @@ TEST(Win_ViewImages, OneViewerAtATime) {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(f.done, 1);
-    EXPECT_EQ(globals().photoViewerThread, 0);
-    EXPECT_EQ(globals().shownPhotoPath, "");
+    EXPECT_EQ(f.app.shared.photoViewerThread, 0);
+    EXPECT_EQ(f.app.shared.shownPhotoPath, "");
 
-    globals().shownPhotoPath = path;
+    f.app.shared.shownPhotoPath = path;
     Win_ViewImages::run(f.app, other, &otherList, [&otherDone] { ++otherDone; });
     QDialog* again = otherList.findChild<QDialog*>("Win_ViewImages");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(globals().photoViewerThread, other.number());
+    EXPECT_EQ(f.app.shared.photoViewerThread, other.number());
     ViewerFixture::closeBox(again);
     EXPECT_EQ(otherDone, 2);
 }
 
 TEST(Win_ViewImages, AMissingPictureShowsNothingAndSaysNothing) {
     ViewerFixture f;
-    globals().shownPhotoPath = (f.folder / "gone.jpg").string();
-    globals().shownPhotoName = "Ann";
+    f.app.shared.shownPhotoPath = (f.folder / "gone.jpg").string();
+    f.app.shared.shownPhotoName = "Ann";
     Win_ViewImages::run(f.app, f.first, f.list, [&f] { ++f.done; });
     QDialog* viewer = f.viewer("Win_ViewImages");
     ASSERT_NE(viewer, nullptr);
@@ -175,13 +175,13 @@ TEST(Win_ViewImages, AMissingPictureShowsNothingAndSaysNothing) {
 TEST(Win_ViewImages, GoingWithItsOwnerLeavesNoViewerBehind) {
     ViewerFixture f;
     auto* owner = new QWidget;
-    globals().shownPhotoPath = photo(f, 40, 20);
-    globals().shownPhotoName = "Ann";
+    f.app.shared.shownPhotoPath = photo(f, 40, 20);
+    f.app.shared.shownPhotoName = "Ann";
     Win_ViewImages::run(f.app, f.first, owner, [&f] { ++f.done; });
     ASSERT_NE(owner->findChild<QDialog*>("Win_ViewImages"), nullptr);
     delete owner;
-    EXPECT_EQ(globals().photoViewerThread, 0);
-    EXPECT_EQ(globals().shownPhotoPath, "");
+    EXPECT_EQ(f.app.shared.photoViewerThread, 0);
+    EXPECT_EQ(f.app.shared.shownPhotoPath, "");
     EXPECT_EQ(f.done, 0);  // its caller is gone
     EXPECT_NE(f.first.errors().procedure(), "Win_ViewImages");
 
@@ -223,7 +223,7 @@ TEST(Win_ViewNotes, ShowsTheNotesPrintsThePersonAndChangesNothing) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->isEnabled(); }));
     ASSERT_FALSE(f.ui.messages.shown.empty());
     EXPECT_EQ(f.ui.messages.shown.back().caption, "No Records");
-    EXPECT_TRUE(globals().shownPhotoPath.str().empty());
+    EXPECT_TRUE(f.app.shared.shownPhotoPath.str().empty());
 
     // The report runs on the viewer's thread, the viewer waiting for it.
     std::vector<std::string> printed;
@@ -231,7 +231,7 @@ TEST(Win_ViewNotes, ShowsTheNotesPrintsThePersonAndChangesNothing) {
     f.procedures.add(kPersonPageProcedure, ProcedureRun::CallersThread,
                      [&](const ProcedureCall& call) {
                          printed.push_back(call.callerThread->files().birthdays().buffer().memo());
-                         EXPECT_EQ(globals().shownPhotoPath, "Images/Ann.jpg");
+                         EXPECT_EQ(f.app.shared.shownPhotoPath, "Images/Ann.jpg");
                          reportDone = call.done;
                      });
     notes->setPlainText("Typed, not saved.");

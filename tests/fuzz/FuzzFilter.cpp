@@ -32,8 +32,7 @@ ntx::test::StoreFixture& store() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     ntx::test::StoreFixture& s = store();
-    ntx::globals().rptMonth = "12 ";
-    const ntx::FilterBindings bindings{ntx::rptMonthBinding()};
+    const ntx::FilterBindings bindings{ntx::rptMonthBinding(12)};
     std::string error;
     const auto filter = ntx::Filter::parse(text, ntx::birthdayFile(), bindings, error);
     if (!filter) {

@@ -78,7 +78,7 @@ TEST(Win_BackupData, ADriveButtonSetsTheDestinationAndMakesTheFolderAtOnce) {
     ASSERT_NE(f.open(), nullptr);
     EXPECT_EQ(f.window->windowTitle(), "Data Backup");
     EXPECT_EQ(f.window->windowModality(), Qt::NonModal);
-    EXPECT_EQ(globals().backupWindowThread, f.first.number());
+    EXPECT_EQ(f.app.shared.backupWindowThread, f.first.number());
     EXPECT_EQ(f.control<QPushButton>("EBUT")->toolTip(), "Backup to drive E:");
     f.click("EBUT");
     EXPECT_EQ(f.control<QLineEdit>("LOC:DRIVELETTER")->text(), "E");
@@ -111,7 +111,7 @@ TEST(Win_BackupData, CopiesTheFilesThenAsksForAnotherBackup) {
     EXPECT_TRUE(ask.systemModal);
     EXPECT_TRUE(f.closed());
     EXPECT_EQ(f.captions().size(), 1u);
-    EXPECT_EQ(globals().backupWindowThread, 0);
+    EXPECT_EQ(f.app.shared.backupWindowThread, 0);
 
     std::vector<std::string> copied;
     for (const auto& e : std::filesystem::directory_iterator(f.backup("F")))

@@ -192,7 +192,7 @@ TEST(BrowseReminders, TabsOrderAndCountAndClosingRecountsTheMonth) {
     QPointer<BrowseReminders> list = frame.findChild<BrowseReminders*>();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->windowTitle(), "Browse Reminder's");
-    EXPECT_TRUE(globals().reminderListOpen);
+    EXPECT_TRUE(f.app.shared.reminderListOpen);
     auto descriptions = [&] {
         QStringList out;
         for (int row = 0; row < list->list().model().rowCount(); ++row) {
@@ -224,7 +224,7 @@ TEST(BrowseReminders, TabsOrderAndCountAndClosingRecountsTheMonth) {
     other.close();
     list->parentWidget()->close();
     QApplication::processEvents();
-    EXPECT_FALSE(globals().reminderListOpen);
+    EXPECT_FALSE(f.app.shared.reminderListOpen);
     EXPECT_EQ(frame.findChild<QLabel*>("GLO:ANYREMINDERS")->text(), "2  Reminders for December");
 }
 

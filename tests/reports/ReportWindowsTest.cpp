@@ -74,7 +74,7 @@ class ReportWindows : public ::testing::Test {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<ReportPreview*>(w) != nullptr) w->close();
         QTest::qWait(0);
-        f.app.shared.rptMonth.clear();
+        f.app.shared.rptMonth = 0;
     }
     FrameFixture f;
 };
@@ -92,7 +92,7 @@ TEST_F(ReportWindows, MonthDialogOffersTodaysMonthFirstThenTheLastChosenAndCance
     EXPECT_EQ(dialog->findChild<QRadioButton*>(QStringLiteral("GLO:RPTMONTH:RADIO1"))->text(),
               QStringLiteral(" January"));
     dialog->findChild<QRadioButton*>(QStringLiteral("GLO:RPTMONTH:RADIO3"))->click();
-    EXPECT_EQ(f.app.shared.rptMonth, "3");
+    EXPECT_EQ(f.app.shared.rptMonth, 3);
     dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
 
     ASSERT_TRUE(QTest::qWaitFor([] { return topLevel<ReportPreview>({}) != nullptr; }));
@@ -234,7 +234,7 @@ TEST_F(ReportWindows, PageKeysTurnThePageWhereNothingIsLeftToScroll) {
 // The integrity report switches the "No Records" notice off on its own logical thread only: a
 // report on another thread that selects nothing at the same time still gives its notice.
 TEST_F(ReportWindows, TheIntegrityReportSilencesOnlyItsOwnNotice) {
-    f.app.shared.rptMonth = "7";  // nobody is born in July
+    f.app.shared.rptMonth = 7;  // nobody is born in July
     int ended = 0;
     for (const char* name :
          {"PrintDataIntegrityBirthdayRpt", "PrintBirthByNameSelectedMonthOnly"}) {

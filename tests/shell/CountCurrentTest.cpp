@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "data/Globals.h"
 #include "shell/CountCurrentBirthdays.h"
 #include "shell/CountCurrentReminders.h"
 #include "support/StoreFixture.h"
@@ -40,9 +39,7 @@ TEST(CountCurrentBirthdays, CountsTheMonthOfAnyYearWhateverTheReportFlags) {
         ASSERT_TRUE(s.people().open());
         for (const Person& p : c.people) s.addPerson(p);
         s.people().close();
-        globals().anyBirthdays = "stale";
-        CountCurrentBirthdays::run(s.thread, kToday);
-        EXPECT_EQ(globals().anyBirthdays, c.text);
+        EXPECT_EQ(CountCurrentBirthdays::run(s.thread, kToday).text, c.text);
         EXPECT_FALSE(s.people().isOpen());
         EXPECT_TRUE(s.messages.shown.empty());
     }
@@ -56,9 +53,9 @@ TEST(CountCurrentReminders, CountsTheMonthOfAnyYear) {
     s.addReminder("Hidden", ymd(2026, 12, 5), 1);  // left out of reports, still counted
     s.addReminder("Dentist", ymd(2026, 11, 30));
     s.reminders().close();
-    CountCurrentReminders::run(s.thread, kToday);
-    EXPECT_EQ(globals().anyReminders, "3  Reminders for December");
-    EXPECT_EQ(globals().reminderCount, 3);
+    const MonthCountResult count = CountCurrentReminders::run(s.thread, kToday);
+    EXPECT_EQ(count.text, "3  Reminders for December");
+    EXPECT_EQ(count.count, 3);
 }
 
 TEST(CountCurrentReminders, AFileThatCannotBeOpenedLeavesTheTextBlank) {
@@ -67,9 +64,7 @@ TEST(CountCurrentReminders, AFileThatCannotBeOpenedLeavesTheTextBlank) {
         std::ofstream garbage(s.folder / "REMS.tps");
         garbage << "not a record file";
     }
-    globals().anyReminders = "stale";
-    CountCurrentReminders::run(s.thread, kToday);
-    EXPECT_EQ(globals().anyReminders, "");
+    EXPECT_EQ(CountCurrentReminders::run(s.thread, kToday).text, "");
     ASSERT_EQ(s.messages.shown.size(), 1u);
     EXPECT_EQ(s.messages.shown[0].caption, "File Access Error");
 }

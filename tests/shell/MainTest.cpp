@@ -135,7 +135,7 @@ TEST(MainFrame, OpeningCountsThisMonthAndFixesTodayForTheRun) {
     Main& frame = f.openFrame();
     EXPECT_EQ(frame.findChild<QLabel*>("GLO:ANYBIRTHDAYS")->text(), "1  Birthdays for December");
     EXPECT_EQ(frame.findChild<QLabel*>("GLO:ANYREMINDERS")->text(), "");  // no reminders at all
-    EXPECT_EQ(globals().thisDay, ymd(2026, 12, 11));
+    EXPECT_EQ(f.app.shared.thisDay, ymd(2026, 12, 11));
     EXPECT_EQ(frame.findChild<QLabel*>("StatusZone3")->text(), "Friday, December 11, 2026");
     EXPECT_EQ(frame.findChild<QLabel*>("StatusZone4")->text(), "9:30AM");
     EXPECT_GE(frame.minimumWidth(), 535);
@@ -145,8 +145,8 @@ TEST(MainFrame, OpeningCountsThisMonthAndFixesTodayForTheRun) {
     QTest::qWait(1100);
     EXPECT_EQ(frame.findChild<QLabel*>("StatusZone3")->text(), "Saturday, December 12, 2026");
     EXPECT_EQ(frame.findChild<QLabel*>("StatusZone4")->text(), "12:00AM");
-    EXPECT_EQ(globals().thisDay, ymd(2026, 12, 11));
-    EXPECT_EQ(globals().programStartDate, ymd(2026, 12, 11));
+    EXPECT_EQ(f.app.shared.thisDay, ymd(2026, 12, 11));
+    EXPECT_EQ(f.app.shared.programStartDate, ymd(2026, 12, 11));
 }
 
 TEST(MainFrame, BackupButtonRefusesWhileAListIsOpen) {
@@ -167,8 +167,8 @@ TEST(MainFrame, BackupButtonRefusesWhileAListIsOpen) {
         f.openFrame();  // the stand-in replaces the procedure the frame registered
         f.procedures.add("Win_BackupData", ProcedureRun::CallersThread,
                          [&backups](const ProcedureCall&) { ++backups; });
-        globals().birthdayListOpen = c.people;
-        globals().reminderListOpen = c.reminders;
+        f.app.shared.birthdayListOpen = c.people;
+        f.app.shared.reminderListOpen = c.reminders;
         f.choose("BUPBUT");
         if (c.text) {
             ASSERT_EQ(f.ui.messages.shown.size(), 1u);
@@ -180,7 +180,7 @@ TEST(MainFrame, BackupButtonRefusesWhileAListIsOpen) {
             EXPECT_TRUE(f.ui.messages.shown.empty());
         }
         EXPECT_EQ(backups, 1);
-        globals().birthdayListOpen = globals().reminderListOpen = false;
+        f.app.shared.birthdayListOpen = f.app.shared.reminderListOpen = false;
     }
 }
 

@@ -18,7 +18,7 @@ class FrameFixture {
     FrameFixture()
         : threads(&ui.messages, folder.path()),
           first(threads.start()),
-          app{{settings, ui.services(), folder.path()}, threads, procedures, globals()} {
+          app{{settings, ui.services(), folder.path()}, threads, procedures, shared} {
         first.setUpFiles(folder.path());
         settings.open(folder / "NTX.ini");
     }
@@ -43,6 +43,7 @@ class FrameFixture {
     ThreadContext& first;
     SettingsStore settings;
     ProcedureRegistry procedures;
+    Globals shared;  // the program's shared values, fresh for each test
     AppContext app;
     std::unique_ptr<Main> frame;
 };

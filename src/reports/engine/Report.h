@@ -18,6 +18,8 @@
 
 namespace ntx {
 
+struct Globals;
+
 enum class ReportFile { Birthdays, Reminders };
 
 struct ReportSettings {
@@ -46,6 +48,7 @@ struct ReportStart {
     std::filesystem::path folder;  // the program's folder, where relative picture paths lie
     const RecordValues* callerRecord = nullptr;  // the caller's record, for a called report
     std::int64_t callerPosition = 0;             // and its place in the file
+    std::string shownPhotoPath;                  // the photograph the caller shows of its person
 };
 
 class Report {
@@ -72,8 +75,8 @@ class Report {
     [[nodiscard]] virtual BandValues step(const ViewRow& row) = 0;
     // The view selected nothing (after the frame's notice, when that is on).
     virtual void nothingSelected(MessageService& /*messages*/) {}
-    // The run has ended, whatever its outcome.
-    virtual void finished() {}
+    // The run has ended, whatever its outcome; `shared` are the program's shared values.
+    virtual void finished(Globals& /*shared*/) {}
     // The values the page header and footer show when they are printed.
     [[nodiscard]] virtual BandValues headerValues() const { return {}; }
     [[nodiscard]] virtual BandValues footerValues() const { return {}; }

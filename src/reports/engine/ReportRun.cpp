@@ -83,6 +83,7 @@ void ReportRun::openAndRead() {
     start.folder = app_.folder;
     start.callerRecord = &file().buffer().values();
     start.callerPosition = file().buffer().position();
+    start.shownPhotoPath = app_.shared.shownPhotoPath.str();
     report_->begin(start);
 
     const ReportSettings& settings = report_->settings();
@@ -103,8 +104,8 @@ void ReportRun::openAndRead() {
     progress_->show();
 
     layout_ = std::make_shared<ReportLayout>(report_->design());
-    reading_ = std::make_unique<ReportReading>(file(), *report_, *layout_,
-                                               FilterBindings{rptMonthBinding()});
+    reading_ = std::make_unique<ReportReading>(
+        file(), *report_, *layout_, FilterBindings{rptMonthBinding(app_.shared.rptMonth)});
     slices_ = new TimedSlices(
         [this](std::chrono::steady_clock::time_point deadline) {
             const bool more = reading_->readSlice(deadline);
@@ -158,7 +159,7 @@ void ReportRun::end(Outcome outcome, const QString& detail) {
     if (fileOpen_) file().close();
     call_.thread->errors().setNoRecordsNotice(true);
     call_.thread->errors().unregisterProcedure();
-    report_->finished();
+    report_->finished(app_.shared);
     emit ended(outcome, detail);
     if (call_.ownThread) app_.threads.end(call_.thread->number());
     if (call_.done) call_.done();

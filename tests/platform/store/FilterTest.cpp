@@ -43,7 +43,7 @@ class FilterSemantics : public ::testing::Test {
     // Last names of the matching records, in file order, found (a) by SQL and (b) in memory.
     std::pair<std::string, std::string> select(const std::string& filter) {
         ViewOptions o{-1, filter};
-        o.bindings = {rptMonthBinding()};
+        o.bindings = {rptMonthBinding(12)};
         std::string bySql;
         View v(s.people(), o);
         while (v.next()) bySql += "[" + s.people().buffer().text(bir::LASTNAME) + "]";
@@ -62,7 +62,6 @@ class FilterSemantics : public ::testing::Test {
 };
 
 TEST_F(FilterSemantics, SqlAndEvaluationAgree) {
-    globals().rptMonth = "12 ";
     const std::pair<const char*, const char*> cases[] = {
         {"BIR:LastName = 'Smith'", "[Smith]"},        // texts compare with case
         {"BIR:LastName = 'Smith   '", "[Smith]"},     // trailing blanks do not count
@@ -71,7 +70,7 @@ TEST_F(FilterSemantics, SqlAndEvaluationAgree) {
         {"BIR:FIRSTNAME = 12", "[smith]"},            // a text compared with a number
         {"BIR:FIRSTNAME = 7", "[]"},                  // "7abc" counts as 7
         {"BIR:FIRSTNAME > 0 AND BIR:FIRSTNAME < 10", "[]"},
-        {"MONTH(BIR:DOB) = GLO:RptMonth", "[smith]"},  // the month as text "12 "
+        {"MONTH(BIR:DOB) = GLO:RptMonth", "[smith]"},  // the month, bound as the text "12"
         {"MONTH(BIR:DOB) = 0", "[]"},                  // no date has no month
         {"MONTH(BIR:FIRSTNAME) = 1", "[smith][]"},     // "12" and "7abc": days of January 1801
         {"NOT BIR:LASTNAME", "[]"},                    // a blank text is false
@@ -205,9 +204,9 @@ TEST_F(FilterSemantics, MonthOfAnyNumberAgreesInMemoryAndInSql) {
     }
 }
 
-// The inputs that once broke the filter (tests/fuzz/cases/filter_*): each now either runs
-// with the same rows in SQL and in memory, or is refused with "Filter Error".
-TEST_F(FilterSemantics, InputsThatOnceBrokeTheFilterRunOrAreRefused) {
+// The filter cases of tests/fuzz/cases (filter_*): each runs with the same rows in SQL and
+// in memory, or is refused with "Filter Error".
+TEST_F(FilterSemantics, HostileCasesRunTheSameBothWaysOrAreRefused) {
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(NATALIX_FUZZ_CASES)) {
         if (!entry.path().filename().string().starts_with("filter_")) continue;
@@ -216,7 +215,7 @@ TEST_F(FilterSemantics, InputsThatOnceBrokeTheFilterRunOrAreRefused) {
         const std::string filter{std::istreambuf_iterator<char>(in), {}};
         SCOPED_TRACE(entry.path().filename().string());
         std::string error;
-        if (Filter::parse(filter, birthdayFile(), {rptMonthBinding()}, error)) {
+        if (Filter::parse(filter, birthdayFile(), {rptMonthBinding(12)}, error)) {
             const auto [bySql, byEval] = select(filter);
             EXPECT_EQ(bySql, byEval);
         } else {

@@ -133,7 +133,6 @@ TEST_F(BirthdayViews, DirectionsMayChangeWhileReading) {
 // Every filter the windows and reports use, over the same people; the SQL that the view
 // runs selects exactly what evaluating the filter record by record selects.
 TEST_F(BirthdayViews, QuotedFiltersSelectTheRightPeople) {
-    globals().rptMonth = "5";
     struct Case {
         std::string filter;
         int key;
@@ -175,7 +174,7 @@ TEST_F(BirthdayViews, QuotedFiltersSelectTheRightPeople) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter);
         ViewOptions o{c.key, c.filter};
-        o.bindings = {rptMonthBinding()};
+        o.bindings = {rptMonthBinding(5)};
         EXPECT_THAT(read(o), ElementsAreArray(c.expected));
         View counted(s.people(), o);
         EXPECT_EQ(counted.count(), static_cast<std::int64_t>(c.expected.size()));
@@ -195,17 +194,18 @@ TEST_F(BirthdayViews, QuotedFiltersSelectTheRightPeople) {
     EXPECT_TRUE(s.messages.shown.empty());
 }
 
-TEST_F(BirthdayViews, TheChosenMonthIsReadWhenTheViewRuns) {
-    ViewOptions o{birkey::BirthdayMonthKey,
-                  "MONTH(BIR:DOB) = GLO:RptMonth AND BIR:SkipPrintBirth = 0"};
-    o.bindings = {rptMonthBinding()};
-    View v(s.people(), o);
-    globals().rptMonth = "3";  // the only March person is left out of reports
-    EXPECT_EQ(v.count(), 0);
-    globals().rptMonth = "11";
-    EXPECT_EQ(v.count(), 1);
-    globals().rptMonth = "";  // blank until a month is chosen: nobody
-    EXPECT_EQ(v.count(), 0);
+TEST_F(BirthdayViews, TheChosenMonthSelectsItsPeople) {
+    const std::pair<int, std::int64_t> cases[] = {
+        {3, 0},   // the only March person is left out of reports
+        {11, 1},  //
+        {0, 0},   // no month chosen yet: nobody
+    };
+    for (const auto& [month, count] : cases) {
+        ViewOptions o{birkey::BirthdayMonthKey,
+                      "MONTH(BIR:DOB) = GLO:RptMonth AND BIR:SkipPrintBirth = 0"};
+        o.bindings = {rptMonthBinding(month)};
+        EXPECT_EQ(View(s.people(), o).count(), count) << month;
+    }
 }
 
 TEST_F(BirthdayViews, AMalformedFilterIsReportedAndSelectsNothing) {
@@ -223,7 +223,6 @@ TEST(ReminderViews, QuotedFiltersAndKeys) {
     StoreFixture s;
     ASSERT_TRUE(s.reminders().open());
     addReminders(s);
-    globals().rptMonth = "4";
     struct Case {
         std::string filter;
         int key;
@@ -243,7 +242,7 @@ TEST(ReminderViews, QuotedFiltersAndKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter);
         ViewOptions o{c.key, c.filter};
-        o.bindings = {rptMonthBinding()};
+        o.bindings = {rptMonthBinding(4)};
         View v(s.reminders(), o);
         EXPECT_THAT(readAll(v, s.reminders()), ElementsAreArray(c.expected));
     }
