@@ -47,9 +47,9 @@ TEST(HelpReader, TheHelperReadsTheBuiltFileAsTheLibraryDoesInProcess) {
     EXPECT_THAT(noReader.detail, HasSubstr("help reader"));
 }
 
-// Every help file that once broke the library (tests/fuzz/cases/chm_*.chm) is damaged, and
+// Every malformed help file of tests/fuzz/cases (chm_*.chm) is damaged, with a detail, and
 // this process goes on.
-TEST(HelpReader, FilesThatBreakTheLibraryAreDamagedAndTheCallerGoesOn) {
+TEST(HelpReader, MalformedFilesAreDamagedAndTheCallerGoesOn) {
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(NATALIX_FUZZ_CASES)) {
         if (entry.path().extension() != ".chm") continue;

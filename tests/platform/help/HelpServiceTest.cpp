@@ -123,9 +123,9 @@ TEST(ChmHelpService, AMissingOrDamagedFileIsReportedUntilAGoodOneIsThere) {
     }
 }
 
-// Help files that once broke the help-file library (tests/fuzz/cases/chm_*.chm): each gives
-// the message that the file is damaged, for every request, and this program goes on.
-TEST(ChmHelpService, FilesThatBreakTheLibraryGiveTheDamagedMessageAndTheProgramGoesOn) {
+// Malformed help files (tests/fuzz/cases/chm_*.chm): each gives the message that the file
+// is damaged, for every request, and this program goes on.
+TEST(ChmHelpService, MalformedFilesGiveTheDamagedMessageAndTheProgramGoesOn) {
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(NATALIX_FUZZ_CASES)) {
         if (entry.path().extension() != ".chm") continue;

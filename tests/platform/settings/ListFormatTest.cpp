@@ -128,8 +128,9 @@ TEST(ListFormat, WhatItWritesAlwaysParsesAgain) {
     }
 }
 
-// The inputs that once broke the format (tests/fuzz/cases/listformat_*).
-TEST(ListFormat, InputsThatOnceBrokeItParseAndWriteBackTheSame) {
+// Widths and indents of ten digits (tests/fuzz/cases/listformat_*) are read clamped, and
+// what is written parses again to the same widths.
+TEST(ListFormat, HostileCasesParseClampedAndWriteBackTheSame) {
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(NATALIX_FUZZ_CASES)) {
         if (!entry.path().filename().string().starts_with("listformat_")) continue;

@@ -231,10 +231,10 @@ TEST_F(Settings, OneCloseSettlesTheBookkeepingList) {
     }
 }
 
-// The inputs that once broke the settings file (tests/fuzz/cases/ini_*): a settings file
-// is settled by one close; "section\x01key\x01value" is written and reads back as written
-// after a close, or is refused.
-TEST_F(Settings, InputsThatOnceBrokeTheFileAreSettledOrRefused) {
+// The settings cases of tests/fuzz/cases (ini_*): a settings file whose "Sectors" list has
+// a tab after a name is settled by one close; "section\x01key\x01value" is written and reads
+// back as written after a close, or is refused.
+TEST_F(Settings, HostileCasesAreSettledByOneCloseOrRefused) {
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(NATALIX_FUZZ_CASES)) {
         const std::string name = entry.path().filename().string();
