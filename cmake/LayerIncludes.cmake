@@ -1,6 +1,7 @@
 # Checks that the source folders include one another only in the direction of the layers:
 # platform <- data <- features (birthdays, reminders, reports, maintenance, exchange) <- shell.
-# A feature never includes another feature; nothing below the shell includes it.
+# A feature never includes another feature; nothing below the shell includes it. Within the
+# platform, the Qt-free layers never include platform/qt, which stands on them.
 # Run as: cmake -DSOURCE_DIR=<src> -P LayerIncludes.cmake
 set(features birthdays reminders reports maintenance exchange)
 set(allowed_platform platform)
@@ -23,6 +24,9 @@ foreach(source IN LISTS sources)
     string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" target "${line}")
     list(FIND allowed_${layer} "${target}" found)
     if(found EQUAL -1)
+      string(APPEND wrong "  ${source}: ${line}\n")
+    elseif(source MATCHES "^platform/" AND NOT source MATCHES "^platform/qt/"
+           AND line MATCHES "^#include \"platform/qt/")
       string(APPEND wrong "  ${source}: ${line}\n")
     endif()
   endforeach()

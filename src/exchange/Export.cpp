@@ -1,8 +1,5 @@
 #include "exchange/Export.h"
 
-#include <fstream>
-#include <optional>
-
 #include "data/BirthdayFile.h"
 #include "data/ReminderFile.h"
 #include "exchange/CsvFormat.h"
@@ -12,121 +9,160 @@
 namespace ntx {
 namespace {
 
-// How often a long pass tells its progress.
-constexpr std::int64_t kProgressEvery = 256;
-// Rows read from the view at a time: enough to make each read cheap, few for the memory.
-constexpr std::size_t kRowsAtOnce = 500;
+// Rows read from a view at a time: enough to make each read cheap, few for the memory and
+// the length of one step.
+constexpr std::size_t kRowsAtOnce = 200;
 
-// An opened file that closes again when the export ends.
-class OpenFile {
-  public:
-    explicit OpenFile(FileAccessManager& f) : f_(f), ok_(f.open()) {}
-    ~OpenFile() {
-        if (ok_) f_.close();
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    [[nodiscard]] bool ok() const { return ok_; }
+}  // namespace
 
-  private:
-    FileAccessManager& f_;
-    bool ok_;
-};
+ExportPass::ExportPass(FileAccessManager& people, FileAccessManager& reminders,
+                       ExportRequest request)
+    : people_(people), reminders_(reminders), request_(std::move(request)) {
+    part_ = request_.file;
+    part_ += ".part";
+}
 
-struct Writer {
-    const ExportRequest& request;
-    std::ofstream& out;
-    const ExchangeProgress& progress;
-    ExportSummary& summary;
-    std::unique_ptr<BirthdayEvents> events;
-    double share = 1.0;  // of the whole pass that this part takes
-    double before = 0.0;
+// A pass left before its end leaves no file.
+ExportPass::~ExportPass() {
+    if (out_.is_open()) finish(true);
+    closeFiles();
+}
 
-    bool tell(std::int64_t done, std::int64_t total) const {
-        if (!progress || done % kProgressEvery != 0) return true;
-        const double part =
-            total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
-        return progress(before + share * part);
-    }
+void ExportPass::closeFiles() {
+    view_.reset();
+    if (peopleOpen_) people_.close();
+    if (remindersOpen_) reminders_.close();
+    peopleOpen_ = remindersOpen_ = false;
+}
 
-    std::string personText(const ViewRow& row) {
-        switch (request.format) {
-            case ExchangeFormat::VCard4:
-                return vcardText(row.values, VCardVersion::V4);
-            case ExchangeFormat::VCard3:
-                return vcardText(row.values, VCardVersion::V3);
-            case ExchangeFormat::Csv:
-                return csvRow(row.values);
-            case ExchangeFormat::ICalendar:
-                break;
-        }
-        if (!events)
-            events = std::make_unique<BirthdayEvents>(
-                BirthdayEventOptions{request.alarmDaysBefore, request.stamp});
-        std::string ev = events->event(row.values, row.rowid);
-        if (ev.empty()) ++summary.withoutBirthday;
-        return ev;
-    }
+bool ExportPass::fail(const std::string& why) {
+    summary_.error = why;
+    phase_ = Phase::Failed;
+    return false;
+}
 
-    // False when stopped or failed; `summary.error` says which.
-    bool writePeople(FileAccessManager& people) {
-        View view(people, request.people);
-        if (!view.isValid()) return fail("The selection of people cannot be read.");
-        const std::int64_t total = view.count().valueOr(0);
-        std::int64_t done = 0;
-        // Rows are taken many at a time, straight from the view, without the record buffer.
-        std::optional<KeyPosition> after;
-        for (;;) {
-            auto rows = view.readRows(after ? &*after : nullptr, false, kRowsAtOnce);
-            if (!rows) return fail("The Birthday file could not be read.");
-            for (const ViewRow& row : *rows) {
-                out << personText(row);
-                ++done;
-                if (!tell(done, total)) return fail("The export was stopped.");
-            }
-            if (rows->size() < kRowsAtOnce) break;
-            after = KeyPosition{std::move(rows->back().values), rows->back().rowid};
-        }
-        summary.people = done - summary.withoutBirthday;
-        return true;
-    }
-
-    bool writeReminders(FileAccessManager& reminders) {
-        View view(reminders, {remkey::DateKey, "", 0, {}});
-        const std::int64_t total = view.count().valueOr(0);
-        view.reset();
-        while (view.next()) {
-            out << reminderEvent(reminders.buffer().values(), reminders.buffer().position(),
-                                 request.stamp);
-            ++summary.reminders;
-            if (!tell(summary.reminders, total)) return fail("The export was stopped.");
-        }
-        return true;
-    }
-
-    bool fail(const std::string& why) {
-        summary.error = why;
-        return false;
-    }
-};
-
-bool writeAll(Writer& w, FileAccessManager& people, FileAccessManager& reminders) {
-    const bool calendar = w.request.format == ExchangeFormat::ICalendar;
-    if (calendar) w.out << calendarBegin();
-    if (w.request.format == ExchangeFormat::Csv) w.out << csvHeader();
-    if (calendar && w.request.withReminders) w.share = 0.5;
-    if (!w.writePeople(people)) return false;
-    if (calendar && w.request.withReminders) {
-        OpenFile open(reminders);
-        if (!open.ok()) return w.fail("The Reminder file could not be opened.");
-        w.before = 0.5;
-        if (!w.writeReminders(reminders)) return false;
-    }
-    if (calendar) w.out << calendarEnd();
+// Opens the Birthday file, the temporary file and the selection of people.
+bool ExportPass::begin() {
+    peopleOpen_ = people_.open();
+    if (!peopleOpen_) return fail("The Birthday file could not be opened.");
+    out_.open(part_, std::ios::binary | std::ios::trunc);
+    if (!out_) return fail("The file " + request_.file.string() + " cannot be written.");
+    if (request_.format == ExchangeFormat::ICalendar) out_ << calendarBegin();
+    if (request_.format == ExchangeFormat::Csv) out_ << csvHeader();
+    view_ = std::make_unique<View>(people_, request_.people);
+    if (!view_->isValid()) return fail("The selection of people cannot be read.");
+    total_ = view_->count().valueOr(0);
+    phase_ = Phase::People;
     return true;
 }
 
-}  // namespace
+std::string ExportPass::personText(const ViewRow& row) {
+    switch (request_.format) {
+        case ExchangeFormat::VCard4:
+            return vcardText(row.values, VCardVersion::V4);
+        case ExchangeFormat::VCard3:
+            return vcardText(row.values, VCardVersion::V3);
+        case ExchangeFormat::Csv:
+            return csvRow(row.values);
+        case ExchangeFormat::ICalendar:
+            break;
+    }
+    if (!events_)
+        events_ = std::make_unique<BirthdayEvents>(
+            BirthdayEventOptions{request_.alarmDaysBefore, request_.stamp});
+    std::string ev = events_->event(row.values, row.rowid);
+    if (ev.empty()) ++summary_.withoutBirthday;
+    return ev;
+}
+
+// Rows are taken many at a time, straight from the view, without the record buffer. False
+// when the view is read to its end (or failed).
+bool ExportPass::writeRows(bool reminders, std::chrono::steady_clock::time_point deadline) {
+    do {
+        auto rows = view_->readRows(after_ ? &*after_ : nullptr, false, kRowsAtOnce);
+        if (!rows)
+            return fail(reminders ? "The Reminder file could not be read."
+                                  : "The Birthday file could not be read.");
+        for (const ViewRow& row : *rows) {
+            out_ << (reminders ? reminderEvent(row.values, row.rowid, request_.stamp)
+                               : personText(row));
+            ++done_;
+        }
+        if (rows->size() < kRowsAtOnce) return false;
+        after_ = KeyPosition{std::move(rows->back().values), rows->back().rowid};
+    } while (std::chrono::steady_clock::now() < deadline);
+    return true;
+}
+
+bool ExportPass::step(std::chrono::steady_clock::time_point deadline) {
+    if (phase_ == Phase::Start && !begin()) return false;
+    if (phase_ == Phase::People) {
+        if (writeRows(false, deadline)) return true;
+        if (phase_ == Phase::Failed) return false;
+        summary_.people = done_ - summary_.withoutBirthday;
+        phase_ = Phase::End;
+        if (request_.format == ExchangeFormat::ICalendar && request_.withReminders) {
+            remindersOpen_ = reminders_.open();
+            if (!remindersOpen_) return fail("The Reminder file could not be opened.");
+            view_ = std::make_unique<View>(reminders_, ViewOptions{remkey::DateKey, "", 0, {}});
+            total_ = view_->count().valueOr(0);
+            done_ = 0;
+            after_.reset();
+            phase_ = Phase::Reminders;
+        }
+        return true;
+    }
+    if (phase_ == Phase::Reminders) {
+        if (writeRows(true, deadline)) return true;
+        if (phase_ == Phase::Failed) return false;
+        summary_.reminders = done_;
+        phase_ = Phase::End;
+    }
+    return false;
+}
+
+double ExportPass::fraction() const {
+    const double part = total_ > 0 ? static_cast<double>(done_) / static_cast<double>(total_) : 1.0;
+    const bool twoParts = request_.format == ExchangeFormat::ICalendar && request_.withReminders;
+    switch (phase_) {
+        case Phase::Start:
+            return 0.0;
+        case Phase::People:
+            return twoParts ? part / 2 : part;
+        case Phase::Reminders:
+            return 0.5 + part / 2;
+        case Phase::End:
+        case Phase::Failed:
+            break;
+    }
+    return 1.0;
+}
+
+ExportSummary ExportPass::finish(bool stopped) {
+    closeFiles();
+    if (phase_ != Phase::End && phase_ != Phase::Failed)
+        fail(stopped ? "The export was stopped." : "The export was not finished.");
+    bool written = false;
+    if (out_.is_open()) {
+        if (phase_ == Phase::End && request_.format == ExchangeFormat::ICalendar)
+            out_ << calendarEnd();
+        out_.close();
+        written = phase_ == Phase::End;
+        if (written && !out_) {
+            written = false;
+            fail("Writing " + request_.file.string() + " failed (is the disk full?).");
+        }
+    }
+    std::error_code ec;
+    if (written) {
+        std::filesystem::rename(part_, request_.file, ec);
+        if (ec) fail("The file " + request_.file.string() + " cannot be written.");
+    }
+    if (phase_ == Phase::Failed) std::filesystem::remove(part_, ec);
+    summary_.ok = phase_ == Phase::End;
+    phase_ = summary_.ok ? Phase::End : Phase::Failed;
+    return summary_;
+}
 
 ViewOptions birthdayTabPeople(int tab) {
     if (tab == 1) return {birkey::ByAgeKey, "", 0, {}};
@@ -137,40 +173,17 @@ ViewOptions birthdayTabPeople(int tab) {
 
 ExportSummary exportPeople(FileAccessManager& people, FileAccessManager& reminders,
                            const ExportRequest& request, const ExchangeProgress& progress) {
-    ExportSummary summary;
-    OpenFile open(people);
-    if (!open.ok()) {
-        summary.error = "The Birthday file could not be opened.";
-        return summary;
+    ExportPass pass(people, reminders, request);
+    // With someone to tell, each step does one round of work (a few rows); else all of it.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = [&progress] {
+        return progress ? Clock::now() : Clock::time_point::max();
+    };
+    while (pass.step(deadline())) {
+        if (progress && !progress(pass.fraction())) return pass.finish(true);
     }
-    std::filesystem::path part = request.file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            summary.error = "The file " + request.file.string() + " cannot be written.";
-            return summary;
-        }
-        Writer w{request, out, progress, summary};
-        const bool written = writeAll(w, people, reminders);
-        out.close();
-        if (written && !out)
-            summary.error = "Writing " + request.file.string() + " failed (is the disk full?).";
-        if (!written || !out) {
-            std::error_code ec;
-            std::filesystem::remove(part, ec);
-            return summary;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, request.file, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        summary.error = "The file " + request.file.string() + " cannot be written.";
-        return summary;
-    }
-    summary.ok = true;
-    if (progress) progress(1.0);
+    ExportSummary summary = pass.finish();
+    if (progress && summary.ok) progress(1.0);
     return summary;
 }
 

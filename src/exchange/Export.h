@@ -4,9 +4,13 @@
 // number; the file is written under a temporary name and put in place only when whole, so
 // a failed or stopped export leaves no half-written file (and an older file as it was).
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "exchange/ExchangeFormat.h"
@@ -32,8 +36,54 @@ struct ExportSummary {
     std::string error;                 // why the export failed or stopped
 };
 
-// `people` and `reminders` are the thread's file access managers; they are opened and
-// closed here. Read failures are reported by their error manager.
+class BirthdayEvents;
+
+// The export in steps that its caller drives (a window from the event loop, in short
+// slices): each step() writes people, then for a calendar the reminders, until its deadline.
+// `people` and `reminders` are the thread's file access managers; the pass opens them at its
+// first step and closes them at its end. Read failures are reported by their error manager.
+class ExportPass {
+  public:
+    ExportPass(FileAccessManager& people, FileAccessManager& reminders, ExportRequest request);
+    ~ExportPass();
+    ExportPass(const ExportPass&) = delete;
+    ExportPass& operator=(const ExportPass&) = delete;
+
+    // True while there is more to write; false once everything is written or the pass
+    // failed (finish() says which).
+    bool step(std::chrono::steady_clock::time_point deadline);
+    // The share of the work done, 0 to 1.
+    [[nodiscard]] double fraction() const;
+    // Ends the pass: when everything was written the file takes its name; after a failure,
+    // or when `stopped` before the end, no file is left and an older one stays as it was.
+    ExportSummary finish(bool stopped = false);
+
+  private:
+    enum class Phase { Start, People, Reminders, End, Failed };
+    bool begin();
+    bool writeRows(bool reminders, std::chrono::steady_clock::time_point deadline);
+    std::string personText(const ViewRow& row);
+    bool fail(const std::string& why);
+    void closeFiles();
+
+    FileAccessManager& people_;
+    FileAccessManager& reminders_;
+    ExportRequest request_;
+    ExportSummary summary_;
+    Phase phase_ = Phase::Start;
+    std::filesystem::path part_;
+    std::ofstream out_;
+    bool peopleOpen_ = false;
+    bool remindersOpen_ = false;
+    std::unique_ptr<View> view_;
+    std::optional<KeyPosition> after_;
+    std::unique_ptr<BirthdayEvents> events_;
+    std::int64_t total_ = 0;
+    std::int64_t done_ = 0;
+};
+
+// The whole export in one call (the command line and the tests); `progress` is told the
+// share done now and then and stops the export when it answers false.
 [[nodiscard]] ExportSummary exportPeople(FileAccessManager& people, FileAccessManager& reminders,
                                          const ExportRequest& request,
                                          const ExchangeProgress& progress = {});

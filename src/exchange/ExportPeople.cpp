@@ -14,7 +14,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "exchange/ExchangeProgressWindow.h"
+#include "exchange/ExchangeRun.h"
 #include "platform/qt/CalledWindow.h"
 
 namespace ntx {
@@ -186,22 +186,44 @@ void ExportPeople::exportNow() {
             return;
         }
     }
-    ExportSummary summary;
-    {
-        ExchangeProgressWindow progress(QStringLiteral("Export"),
-                                        QStringLiteral("Writing %1...").arg(file_->text()), this);
-        summary = exportPeople(thread_.files().birthdays(), thread_.files().reminders(), request,
-                               progress.progress());
-    }
+    pass_ = std::make_unique<ExportPass>(thread_.files().birthdays(), thread_.files().reminders(),
+                                         request);
+    pending_ = request;
+    // The dialog waits, disabled; the progress window stands above the dialog's owner, so
+    // that its Cancel stays in use.
+    setEnabled(false);
+    const QString name = QString::fromStdString(request.file.filename().string());
+    run_ = new ExchangeRun(app_, kProcedure, QStringLiteral("Export"),
+                           QStringLiteral("Writing %1").arg(name), parentWidget(), this);
+    connect(run_, &ExchangeRun::ended, this, &ExportPeople::exportEnded);
+    run_->start([this](auto deadline) { return pass_->step(deadline); },
+                [this] { return pass_->fraction(); });
+}
+
+void ExportPeople::exportEnded(bool stopped) {
+    const ExportSummary summary = pass_->finish(stopped);
+    stopExport();
+    setEnabled(true);
     if (!summary.ok) {
         app_.ui.messages.show(
-            {"Export...", exportReport(summary, request), MessageIcon::Exclamation});
+            {"Export...", exportReport(summary, pending_), MessageIcon::Exclamation});
         return;
     }
-    rememberExportFolder(app_.settings, request.file);
+    rememberExportFolder(app_.settings, pending_.file);
     app_.ui.messages.show(
-        {"Export complete...", exportReport(summary, request), MessageIcon::Information});
+        {"Export complete...", exportReport(summary, pending_), MessageIcon::Information});
     accept();
+}
+
+void ExportPeople::stopExport() {
+    pass_.reset();  // a pass not finished leaves no file
+    if (run_ != nullptr) run_->deleteLater();
+    run_ = nullptr;
+}
+
+// Closed while the export runs: it stops and leaves no file.
+void ExportPeople::ending() {
+    stopExport();
 }
 
 }  // namespace ntx

@@ -2,10 +2,12 @@
 // The export dialog: the format (vCard 4.0, vCard 3.0, iCalendar, CSV), which people (all,
 // or those of the birthday list's current tab while the list is open), for a calendar the
 // reminders and an alarm some days before each birthday, and the file, chosen through the
-// file dialog. OK writes the file with progress and tells what was written.
+// file dialog. OK writes the file in slices behind the progress window (the other windows
+// stay in use; closing the dialog stops it) and tells what was written.
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,6 +22,8 @@ class QRadioButton;
 class QSpinBox;
 
 namespace ntx {
+
+class ExchangeRun;
 
 // The birthday list's current tab: its number (birthdayTabPeople) and its text.
 struct ListTab {
@@ -44,6 +48,9 @@ class ExportPeople : public CalledDialog {
     void chooseFile();
     void formatChanged();
     void exportNow();
+    void exportEnded(bool stopped);
+    void stopExport();
+    void ending() override;
     [[nodiscard]] ExchangeFormat format() const;
 
     AppContext& app_;
@@ -57,6 +64,10 @@ class ExportPeople : public CalledDialog {
     QSpinBox* alarmDays_ = nullptr;
     QLineEdit* file_ = nullptr;
     std::string confirmedFile_;  // the file dialog's last answer, replacing it agreed there
+    // The export running, in slices behind the progress window; the dialog waits, disabled.
+    std::unique_ptr<ExportPass> pass_;
+    ExportRequest pending_;
+    ExchangeRun* run_ = nullptr;
 };
 
 }  // namespace ntx

@@ -10,7 +10,8 @@
 namespace ntx {
 namespace {
 
-constexpr std::int64_t kProgressEvery = 256;
+// How often a step looks at the clock, in people read.
+constexpr std::int64_t kDeadlineEvery = 16;
 
 void keep(std::vector<std::string>& list, std::int64_t& leftOut, std::string text) {
     if (list.size() < kKeptMessages)
@@ -28,42 +29,7 @@ std::string collectedErrors(ErrorManager& errors) {
     return text;
 }
 
-// One pass over the file inside the open transaction. False when it must be rolled back.
-bool readAll(FileAccessManager& people, PersonSource& source, Date today,
-             const ExchangeProgress& progress, ImportSummary& s) {
-    PeopleWriter writer(people);
-    if (!writer.error().empty()) {
-        s.error = "The Birthday file cannot be written: " + writer.error();
-        return false;
-    }
-    RecordBuffer& person = people.buffer();
-    ReadOutcome outcome;
-    std::int64_t n = 0;
-    while (source.next(person, outcome)) {
-        if (progress && ++n % kProgressEvery == 0 && !progress(source.fractionRead())) {
-            s.error = "The import was stopped; nothing has been added.";
-            return false;
-        }
-        completePerson(person, today, outcome);
-        if (!outcome.problem.empty()) {
-            keep(s.problems, s.problemsLeftOut, outcome.place + ": " + outcome.problem);
-            continue;
-        }
-        if (const auto found = writer.presence(person.values());
-            found != PeopleWriter::Presence::Absent) {
-            ++(found == PeopleWriter::Presence::InFile ? s.skipped : s.twice);
-            continue;
-        }
-        if (!writer.add(person.values())) {
-            s.error = "The people could not be added; nothing has been added. " + writer.error();
-            return false;
-        }
-        ++s.added;
-        for (const std::string& notice : outcome.notices)
-            keep(s.notices, s.noticesLeftOut, outcome.place + ": " + notice);
-    }
-    return true;
-}
+}  // namespace
 
 // A folder of this process's own in the system's temporary folder, removed with what it holds.
 class ScratchFolder {
@@ -86,55 +52,128 @@ class ScratchFolder {
     std::filesystem::path path_;
 };
 
-ImportSummary importInto(FileAccessManager& people, PersonSource& source, ImportMode mode,
-                         Date today, const ExchangeProgress& progress) {
-    ImportSummary s;
-    if (!people.open()) {
-        s.error = "The Birthday file could not be opened.";
-        return s;
-    }
-    ErrorManager& errors = people.errors();
-    const bool wasCollecting = errors.collecting();
-    errors.setCollecting(true);
-    bool ok = people.beginTransaction();
-    if (!ok) s.error = "The Birthday file cannot be written. " + collectedErrors(errors);
-    ok = ok && readAll(people, source, today, progress, s);
-    if (ok && mode == ImportMode::Write) {
-        ok = people.commitTransaction();
-        if (!ok)
-            s.error =
-                "The people could not be added; nothing has been added. " + collectedErrors(errors);
-        s.written = ok;
-    }
-    if (people.inTransaction()) people.rollbackTransaction();
-    if (!ok) s.added = 0;
-    errors.setCollecting(wasCollecting);
-    people.buffer().clear();
-    people.close();
-    if (progress && ok) progress(1.0);
-    return s;
+ImportPass::ImportPass(FileAccessManager& people, std::filesystem::path file, ImportMode mode,
+                       Date today)
+    : people_(people), file_(std::move(file)), mode_(mode), today_(today) {}
+
+// A pass left before its end adds nobody.
+ImportPass::~ImportPass() {
+    close();
 }
 
-}  // namespace
+bool ImportPass::fail(const std::string& why) {
+    if (summary_.error.empty()) summary_.error = why;
+    phase_ = Phase::Failed;
+    return false;
+}
+
+// Opens the file read, the Birthday file and its transaction.
+bool ImportPass::begin() {
+    source_ = openPersonSource(file_, summary_.error);
+    if (!source_) return fail(summary_.error);
+    target_ = &people_;
+    std::error_code ec;
+    if (mode_ == ImportMode::Plan && !std::filesystem::exists(people_.path(), ec)) {
+        // Opening a missing Birthday file would create it; a plan writes nothing, so it is
+        // made against an empty file of its own, out of the way.
+        scratch_ = std::make_unique<ScratchFolder>();
+        if (scratch_->path().empty())
+            return fail("The summary could not be made: no room for its working file.");
+        empty_ =
+            std::make_unique<FileAccessManager>(people_.def(), people_.errors(), scratch_->path());
+        target_ = empty_.get();
+    }
+    if (!target_->open()) return fail("The Birthday file could not be opened.");
+    open_ = true;
+    ErrorManager& errors = target_->errors();
+    wasCollecting_ = errors.collecting();
+    errors.setCollecting(true);
+    if (!target_->beginTransaction())
+        return fail("The Birthday file cannot be written. " + collectedErrors(errors));
+    writer_ = std::make_unique<PeopleWriter>(*target_);
+    if (!writer_->error().empty())
+        return fail("The Birthday file cannot be written: " + writer_->error());
+    phase_ = Phase::Reading;
+    return true;
+}
+
+bool ImportPass::step(std::chrono::steady_clock::time_point deadline) {
+    if (phase_ == Phase::Start && !begin()) return false;
+    if (phase_ != Phase::Reading) return false;
+    RecordBuffer& person = target_->buffer();
+    ReadOutcome outcome;
+    std::int64_t n = 0;
+    ImportSummary& s = summary_;
+    while (source_->next(person, outcome)) {
+        completePerson(person, today_, outcome);
+        if (!outcome.problem.empty()) {
+            keep(s.problems, s.problemsLeftOut, outcome.place + ": " + outcome.problem);
+        } else if (const auto found = writer_->presence(person.values());
+                   found != PeopleWriter::Presence::Absent) {
+            ++(found == PeopleWriter::Presence::InFile ? s.skipped : s.twice);
+        } else if (!writer_->add(person.values())) {
+            return fail("The people could not be added; nothing has been added. " +
+                        writer_->error());
+        } else {
+            ++s.added;
+            for (const std::string& notice : outcome.notices)
+                keep(s.notices, s.noticesLeftOut, outcome.place + ": " + notice);
+        }
+        if (++n % kDeadlineEvery == 0 && std::chrono::steady_clock::now() >= deadline) return true;
+    }
+    phase_ = Phase::End;
+    return false;
+}
+
+double ImportPass::fraction() const {
+    if (phase_ == Phase::End) return 1.0;
+    return source_ ? source_->fractionRead() : 0.0;
+}
+
+ImportSummary ImportPass::finish(bool stopped) {
+    if (phase_ == Phase::Start || phase_ == Phase::Reading)
+        fail(stopped ? "The import was stopped; nothing has been added."
+                     : "The import was not finished; nothing has been added.");
+    if (phase_ == Phase::End && mode_ == ImportMode::Write) {
+        summary_.written = target_->commitTransaction();
+        if (!summary_.written)
+            fail("The people could not be added; nothing has been added. " +
+                 collectedErrors(target_->errors()));
+    }
+    if (phase_ == Phase::Failed) summary_.added = 0;
+    close();
+    return summary_;
+}
+
+// Rolls back what is not committed and closes the files.
+void ImportPass::close() {
+    writer_.reset();
+    if (open_) {
+        if (target_->inTransaction()) target_->rollbackTransaction();
+        target_->errors().setCollecting(wasCollecting_);
+        target_->buffer().clear();
+        target_->close();
+        open_ = false;
+    }
+    source_.reset();
+    empty_.reset();
+    scratch_.reset();
+}
 
 ImportSummary importPeople(FileAccessManager& people, const std::filesystem::path& file,
                            ImportMode mode, Date today, const ExchangeProgress& progress) {
-    ImportSummary s;
-    std::unique_ptr<PersonSource> source = openPersonSource(file, s.error);
-    if (!source) return s;
-    std::error_code ec;
-    if (mode == ImportMode::Plan && !std::filesystem::exists(people.path(), ec)) {
-        // Opening a missing Birthday file would create it; a plan writes nothing, so it is
-        // made against an empty file of its own, out of the way.
-        ScratchFolder scratch;
-        if (scratch.path().empty()) {
-            s.error = "The summary could not be made: no room for its working file.";
-            return s;
-        }
-        FileAccessManager empty(people.def(), people.errors(), scratch.path());
-        return importInto(empty, *source, mode, today, progress);
+    ImportPass pass(people, file, mode, today);
+    // With someone to tell, each step does one round of work (a few rows); else all of it.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = [&progress] {
+        return progress ? Clock::now() : Clock::time_point::max();
+    };
+    while (pass.step(deadline())) {
+        if (progress && !progress(pass.fraction())) return pass.finish(true);
     }
-    return importInto(people, *source, mode, today, progress);
+    ImportSummary summary = pass.finish();
+    if (progress && summary.error.empty()) progress(1.0);
+    return summary;
 }
 
 std::vector<std::string> importReport(const ImportSummary& s, std::size_t maxLines) {

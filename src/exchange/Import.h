@@ -10,8 +10,10 @@
 // A plan runs the same pass inside a transaction that it then rolls back, so its summary
 // says exactly what the import would do and nothing is written.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,52 @@ struct ImportSummary {
 // The most problems and notices a summary keeps; the rest are counted only.
 inline constexpr std::size_t kKeptMessages = 1000;
 
-// `people` is the thread's Birthday file manager; it is opened and closed here. `today`
-// is the date for the age of the people added.
+class PeopleWriter;
+class PersonSource;
+class ScratchFolder;
+
+// The import in steps that its caller drives (a window from the event loop, in short
+// slices): each step() reads people until its deadline. `people` is the thread's Birthday
+// file manager; the pass opens it and begins the transaction at its first step, and
+// finish() commits (a write that read everything) or rolls back and closes it. `today` is
+// the date for the age of the people added.
+class ImportPass {
+  public:
+    ImportPass(FileAccessManager& people, std::filesystem::path file, ImportMode mode, Date today);
+    ~ImportPass();
+    ImportPass(const ImportPass&) = delete;
+    ImportPass& operator=(const ImportPass&) = delete;
+
+    // True while there is more to read; false once the file is read or the pass failed.
+    bool step(std::chrono::steady_clock::time_point deadline);
+    // How much of the file has been read, 0 to 1.
+    [[nodiscard]] double fraction() const;
+    // Ends the pass; `stopped` before the end adds nobody.
+    ImportSummary finish(bool stopped = false);
+
+  private:
+    enum class Phase { Start, Reading, End, Failed };
+    bool begin();
+    bool fail(const std::string& why);
+    void close();
+
+    FileAccessManager& people_;
+    std::filesystem::path file_;
+    ImportMode mode_;
+    Date today_;
+    ImportSummary summary_;
+    Phase phase_ = Phase::Start;
+    std::unique_ptr<PersonSource> source_;
+    std::unique_ptr<ScratchFolder> scratch_;
+    std::unique_ptr<FileAccessManager> empty_;  // a plan's own empty Birthday file
+    FileAccessManager* target_ = nullptr;       // the file written (or planned against)
+    std::unique_ptr<PeopleWriter> writer_;
+    bool open_ = false;
+    bool wasCollecting_ = false;
+};
+
+// The whole import in one call (the command line and the tests); `progress` is told the
+// share read now and then and stops the import when it answers false.
 [[nodiscard]] ImportSummary importPeople(FileAccessManager& people,
                                          const std::filesystem::path& file, ImportMode mode,
                                          Date today, const ExchangeProgress& progress = {});

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "exchange/ExchangeProgressWindow.h"
-#include "exchange/Import.h"
+#include "exchange/ExchangeRun.h"
+#include "platform/qt/ProcedureWindow.h"
 
 namespace ntx {
 namespace {
@@ -18,15 +18,7 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-ImportSummary pass(AppContext& app, ThreadContext& thread, QWidget* owner, const std::string& file,
-                   ImportMode mode) {
-    const QString what = mode == ImportMode::Plan ? QStringLiteral("Reading %1...")
-                                                  : QStringLiteral("Adding the people of %1...");
-    ExchangeProgressWindow progress(QStringLiteral("Import People"),
-                                    what.arg(QString::fromStdString(file)), owner);
-    return importPeople(thread.files().birthdays(), file, mode, app.ui.clock.today(),
-                        progress.progress());
-}
+QPointer<ImportPeople> running;
 
 // Shows the summary and asks whether to import. Copying the whole list shows it again.
 bool confirmed(AppContext& app, const ImportSummary& plan, const std::string& file) {
@@ -49,32 +41,89 @@ bool confirmed(AppContext& app, const ImportSummary& plan, const std::string& fi
 
 }  // namespace
 
-void ImportPeople::run(AppContext& app, ThreadContext& thread, QWidget* owner,
-                       const std::function<void()>& added) {
+void ImportPeople::run(AppContext& app, QWidget* owner, std::function<void()> added) {
+    if (running) {
+        if (running->run_ != nullptr && running->run_->window() != nullptr)
+            bringToFront(running->run_->window());
+        return;
+    }
     const auto file = app.ui.files.openFile("Import People", app.folder.string(), kFilters);
     if (!file) return;
-    const ImportSummary plan = pass(app, thread, owner, *file, ImportMode::Plan);
+    running = new ImportPeople(app, owner, *file, std::move(added));
+    running->startPass(ImportMode::Plan);
+}
+
+ImportPeople::ImportPeople(AppContext& app, QWidget* owner, std::string file,
+                           std::function<void()> added)
+    : QObject(owner),
+      app_(app),
+      owner_(owner),
+      file_(std::move(file)),
+      added_(std::move(added)),
+      thread_(app.threads.start()) {}
+
+// Ended early (its owner closed): the pass rolls back what it had not committed.
+ImportPeople::~ImportPeople() {
+    pass_.reset();
+    app_.threads.end(thread_.number());
+}
+
+void ImportPeople::startPass(ImportMode mode) {
+    mode_ = mode;
+    pass_ = std::make_unique<ImportPass>(thread_.files().birthdays(), file_, mode,
+                                         app_.ui.clock.today());
+    const QString name = QString::fromStdString(std::filesystem::path(file_).filename().string());
+    run_ = new ExchangeRun(app_, kProcedure, QStringLiteral("Import People"),
+                           (mode == ImportMode::Plan ? QStringLiteral("Reading %1")
+                                                     : QStringLiteral("Adding the people of %1"))
+                               .arg(name),
+                           owner_, this);
+    connect(run_, &ExchangeRun::ended, this, &ImportPeople::passEnded);
+    run_->start([this](auto deadline) { return pass_->step(deadline); },
+                [this] { return pass_->fraction(); });
+}
+
+void ImportPeople::passEnded(bool stopped) {
+    const ImportSummary summary = pass_->finish(stopped);
+    pass_.reset();
+    run_->deleteLater();
+    run_ = nullptr;
+    if (mode_ == ImportMode::Plan) {
+        planned(summary);
+    } else {
+        written(summary);
+    }
+}
+
+void ImportPeople::planned(const ImportSummary& plan) {
     if (!plan.error.empty()) {
-        app.ui.messages.show({"Import People...", plan.error, MessageIcon::Exclamation});
-        return;
-    }
-    if (plan.added == 0) {
-        app.ui.messages.show({"Import People...",
-                              "Nothing to add from " + *file + ":||" +
-                                  joined(importReport(plan, kSummaryLinesShown)),
-                              MessageIcon::Information});
-        return;
-    }
-    if (!confirmed(app, plan, *file)) {
-        app.ui.messages.show(
+        app_.ui.messages.show({"Import People...", plan.error, MessageIcon::Exclamation});
+    } else if (plan.added == 0) {
+        app_.ui.messages.show({"Import People...",
+                               "Nothing to add from " + file_ + ":||" +
+                                   joined(importReport(plan, kSummaryLinesShown)),
+                               MessageIcon::Information});
+    } else if (!confirmed(app_, plan, file_)) {
+        app_.ui.messages.show(
             {"Aborted by user...", "No changes have been made.", MessageIcon::Information});
+    } else {
+        startPass(ImportMode::Write);
         return;
     }
-    const ImportSummary done = pass(app, thread, owner, *file, ImportMode::Write);
-    if (done.written && done.added > 0 && added) added();
-    app.ui.messages.show({done.written ? "Import complete..." : "Import People...",
-                          joined(importReport(done, kSummaryLinesShown)),
-                          done.written ? MessageIcon::Information : MessageIcon::Exclamation});
+    end();
+}
+
+void ImportPeople::written(const ImportSummary& done) {
+    if (done.written && done.added > 0 && added_) added_();
+    app_.ui.messages.show({done.written ? "Import complete..." : "Import People...",
+                           joined(importReport(done, kSummaryLinesShown)),
+                           done.written ? MessageIcon::Information : MessageIcon::Exclamation});
+    end();
+}
+
+void ImportPeople::end() {
+    if (running == this) running = nullptr;
+    deleteLater();
 }
 
 }  // namespace ntx

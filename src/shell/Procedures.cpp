@@ -75,7 +75,7 @@ void registerExchange(AppContext& app, Main& frame) {
     app.procedures.add(ImportPeople::kProcedure, ProcedureRun::CallersThread,
                        [&app, &frame](const ProcedureCall& call) {
                            // Every open birthday list shows the people an import added.
-                           ImportPeople::run(app, *call.callerThread, call.caller, [&frame] {
+                           ImportPeople::run(app, call.caller, [&frame] {
                                for (auto* list : frame.mdiArea()->findChildren<BrowseBirthdays*>())
                                    list->showFileChanges();
                            });

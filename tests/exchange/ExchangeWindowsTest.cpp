@@ -17,6 +17,7 @@
 
 #include "birthdays/BrowseBirthdays.h"
 #include "exchange/ExchangeFixture.h"
+#include "platform/qt/ProgressWindow.h"
 #include "support/FrameFixture.h"
 
 namespace ntx {
@@ -43,6 +44,10 @@ class ExchangeWindows : public ::testing::Test {
         for (const auto& p : test::samplePeople()) test::addFull(f.first.files().birthdays(), p);
         f.openFrame();
     }
+    // Exports and imports run from the event loop; their messages come when they end.
+    bool waitForMessages(std::size_t n) {
+        return QTest::qWaitFor([&] { return f.ui.messages.shown.size() >= n; }, 20000);
+    }
     FrameFixture f;
 };
 
@@ -63,7 +68,7 @@ TEST_F(ExchangeWindows, ExportDialogWritesTheChosenFormatToTheChosenFile) {
     dialog->findChild<QPushButton*>("BROWSE")->click();
     EXPECT_EQ(file->text().toStdString(), chosen.string());
     dialog->findChild<QPushButton*>("OK")->click();
-    ASSERT_FALSE(f.ui.messages.shown.empty());
+    ASSERT_TRUE(waitForMessages(1));
     EXPECT_EQ(f.ui.messages.shown.back().caption, "Export complete...");
     EXPECT_EQ(f.ui.messages.shown.back().text, "3 people written to " + chosen.string() + ".");
     EXPECT_EQ(test::readBytes(chosen).substr(0, 13), "BIR:LASTNAME,");
@@ -100,7 +105,7 @@ TEST_F(ExchangeWindows, ExportAsksBeforeReplacingAndRemembersTheFolder) {
 
     f.ui.messages.answers = {1};  // "&Yes"
     dialog->findChild<QPushButton*>("OK")->click();
-    ASSERT_EQ(f.ui.messages.shown.size(), 3u);
+    ASSERT_TRUE(waitForMessages(3));
     EXPECT_EQ(f.ui.messages.shown[2].caption, "Export complete...");
     EXPECT_EQ(test::readBytes(target).substr(0, 11), "BEGIN:VCARD");
     QApplication::processEvents();
@@ -118,7 +123,7 @@ TEST_F(ExchangeWindows, ExportAsksBeforeReplacingAndRemembersTheFolder) {
     dialog->findChild<QPushButton*>("BROWSE")->click();
     EXPECT_EQ(f.ui.files.requests.back().folder, (folder / "Natalix.vcf").string());
     dialog->findChild<QPushButton*>("OK")->click();
-    ASSERT_EQ(f.ui.messages.shown.size(), 1u);
+    ASSERT_TRUE(waitForMessages(1));
     EXPECT_EQ(f.ui.messages.shown[0].caption, "Export complete...");
     QApplication::processEvents();
 }
@@ -158,6 +163,7 @@ TEST_F(ExchangeWindows, ExportOffersThePeopleOfTheBirthdayListsTab) {
     dialog->findChild<QLineEdit*>("FILE")->setText(
         QString::fromStdString((f.folder / "m.vcf").string()));
     dialog->findChild<QPushButton*>("OK")->click();
+    ASSERT_TRUE(waitForMessages(1));
     EXPECT_EQ(f.ui.messages.shown.back().text,
               "1 person written to " + (f.folder / "m.vcf").string() + ".");
     EXPECT_NE(test::readBytes(f.folder / "m.vcf").find("N:Smith;John;;;"), std::string::npos);
@@ -176,6 +182,7 @@ TEST_F(ExchangeWindows, ImportShowsTheSummaryFirstAndAddsOnlyWhenAsked) {
     f.ui.files.answers = {path.string()};
     f.ui.messages.answers = {2};
     f.choose("FILEIMPORTPEOPLE");
+    ASSERT_TRUE(waitForMessages(2));
     ASSERT_EQ(f.ui.messages.shown.size(), 2u);
     const MessageRequest& summary = f.ui.messages.shown[0];
     EXPECT_EQ(summary.caption, "Import People...");
@@ -194,6 +201,7 @@ TEST_F(ExchangeWindows, ImportShowsTheSummaryFirstAndAddsOnlyWhenAsked) {
     f.ui.files.answers = {path.string()};
     f.ui.messages.answers = {1, 1};
     f.choose("FILEIMPORTPEOPLE");
+    ASSERT_TRUE(waitForMessages(2));
     ASSERT_EQ(f.ui.messages.shown.size(), 2u);
     EXPECT_EQ(f.ui.messages.shown[1].caption, "Import complete...");
     EXPECT_EQ(countPeople(people), 4);
@@ -209,6 +217,7 @@ TEST_F(ExchangeWindows, ImportShowsTheSummaryFirstAndAddsOnlyWhenAsked) {
     f.ui.files.answers = {path.string()};
     f.ui.messages.answers = {1, 1};
     f.choose("FILEIMPORTPEOPLE");
+    ASSERT_TRUE(waitForMessages(2));
     ASSERT_EQ(f.ui.messages.shown.size(), 2u);
     EXPECT_EQ(list->recordCount(), before + 1);
     EXPECT_EQ(list->list().model().rowCount(), before + 1);
@@ -218,6 +227,69 @@ TEST_F(ExchangeWindows, ImportShowsTheSummaryFirstAndAddsOnlyWhenAsked) {
     f.ui.messages.shown.clear();
     f.choose("FILEIMPORTPEOPLE");
     EXPECT_TRUE(f.ui.messages.shown.empty());
+}
+
+// An import and an export run from the event loop behind a progress window that is not
+// modal: while they run, the frame and an open birthday list take input; Cancel stops them,
+// adding nobody and leaving no file.
+TEST_F(ExchangeWindows, ImportAndExportLeaveTheOtherWindowsInUseAndStopOnCancel) {
+    BrowseBirthdays* list = BrowseBirthdays::start(f.app, f.frame->mdiArea());
+    ASSERT_NE(list, nullptr);
+    auto* tabs = list->findChild<QTabBar*>("CURRENTTAB");
+    const auto progressShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<ProgressWindow*>(w); p != nullptr && p->isVisible())
+                return p;
+        return static_cast<ProgressWindow*>(nullptr);
+    };
+    const auto othersInUse = [&] {
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(f.frame->isEnabled());
+        EXPECT_TRUE(list->isEnabled() && list->window()->isEnabled());
+        const int other = tabs->currentIndex() == 4 ? 5 : 4;
+        tabs->setCurrentIndex(other);
+        EXPECT_EQ(tabs->currentIndex(), other);
+    };
+
+    // The import of a file long enough to take many slices.
+    const auto path = f.folder / "many.vcf";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 20000; ++i)
+            out << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Many" << i
+                << ";Ann;;;\r\nBDAY:1990-01-01\r\nEND:VCARD\r\n";
+    }
+    f.ui.files.answers = {path.string()};
+    f.choose("FILEIMPORTPEOPLE");
+    ProgressWindow* progress = progressShown();
+    ASSERT_NE(progress, nullptr) << "the import runs on after the menu item returned";
+    othersInUse();
+    progress->cancelButton()->click();
+    ASSERT_TRUE(waitForMessages(1));
+    EXPECT_EQ(f.ui.messages.shown[0].text, "The import was stopped; nothing has been added.");
+    EXPECT_EQ(countPeople(f.first.files().birthdays()), 3);
+    EXPECT_EQ(progressShown(), nullptr);
+
+    // The export: its dialog waits, disabled, and the rest of the program goes on.
+    f.ui.messages.shown.clear();
+    f.choose("FILEEXPORT");
+    QWidget* dialog = topLevel("ExportPeople");
+    ASSERT_NE(dialog, nullptr);
+    const auto target = f.folder / "stopped.vcf";
+    dialog->findChild<QLineEdit*>("FILE")->setText(QString::fromStdString(target.string()));
+    dialog->findChild<QPushButton*>("OK")->click();
+    progress = progressShown();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(dialog->isEnabled());
+    othersInUse();
+    progress->cancelButton()->click();
+    ASSERT_TRUE(waitForMessages(1));
+    EXPECT_EQ(f.ui.messages.shown[0].text, "The export was stopped.");
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_FALSE(std::filesystem::exists(f.folder / "stopped.vcf.part"));
+    EXPECT_TRUE(dialog->isEnabled()) << "the dialog stays for another try";
+    dialog->close();
+    list->parentWidget()->close();
 }
 
 // The program run as `natalix ARGS` in `folder`, without any display to open a window on.
