@@ -1,7 +1,8 @@
 # Checks that the source folders include one another only in the direction of the layers:
 # platform <- data <- features (birthdays, reminders, reports, maintenance, exchange) <- shell.
 # A feature never includes another feature; nothing below the shell includes it. Within the
-# platform, the Qt-free layers never include platform/qt, which stands on them.
+# platform, the Qt-free layers never include platform/qt, which stands on them. Only the
+# record store (platform/store) calls SQLite.
 # Run as: cmake -DSOURCE_DIR=<src> -P LayerIncludes.cmake
 set(features birthdays reminders reports maintenance exchange)
 set(allowed_platform platform)
@@ -19,6 +20,13 @@ foreach(source IN LISTS sources)
   if(NOT DEFINED allowed_${layer})
     continue()
   endif()
+  if(NOT source MATCHES "^platform/store/")
+    file(STRINGS "${SOURCE_DIR}/${source}" calls REGEX "sqlite3_[a-z_0-9]+ *\\(")
+    foreach(line IN LISTS calls)
+      string(STRIP "${line}" line)
+      string(APPEND wrong "  ${source}: ${line} (SQLite outside the record store)\n")
+    endforeach()
+  endif()
   file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^#include \"[a-z]+/")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" target "${line}")
@@ -32,5 +40,5 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 if(wrong)
-  message(FATAL_ERROR "Includes against the layers:\n${wrong}")
+  message(FATAL_ERROR "Sources against the layers:\n${wrong}")
 endif()
