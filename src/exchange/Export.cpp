@@ -174,17 +174,7 @@ ViewOptions birthdayTabPeople(int tab) {
 ExportSummary exportPeople(FileAccessManager& people, FileAccessManager& reminders,
                            const ExportRequest& request, const ExchangeProgress& progress) {
     ExportPass pass(people, reminders, request);
-    // With someone to tell, each step does one round of work (a few rows); else all of it.
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = [&progress] {
-        return progress ? Clock::now() : Clock::time_point::max();
-    };
-    while (pass.step(deadline())) {
-        if (progress && !progress(pass.fraction())) return pass.finish(true);
-    }
-    ExportSummary summary = pass.finish();
-    if (progress && summary.ok) progress(1.0);
-    return summary;
+    return runWholePass(pass, progress);
 }
 
 std::string exportReport(const ExportSummary& summary, const ExportRequest& request) {

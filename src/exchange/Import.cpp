@@ -163,17 +163,7 @@ void ImportPass::close() {
 ImportSummary importPeople(FileAccessManager& people, const std::filesystem::path& file,
                            ImportMode mode, Date today, const ExchangeProgress& progress) {
     ImportPass pass(people, file, mode, today);
-    // With someone to tell, each step does one round of work (a few rows); else all of it.
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = [&progress] {
-        return progress ? Clock::now() : Clock::time_point::max();
-    };
-    while (pass.step(deadline())) {
-        if (progress && !progress(pass.fraction())) return pass.finish(true);
-    }
-    ImportSummary summary = pass.finish();
-    if (progress && summary.error.empty()) progress(1.0);
-    return summary;
+    return runWholePass(pass, progress);
 }
 
 std::vector<std::string> importReport(const ImportSummary& s, std::size_t maxLines) {
