@@ -90,6 +90,9 @@ bool ImportPass::begin() {
     errors.setCollecting(true);
     if (!target_->beginTransaction())
         return fail("The Birthday file cannot be written. " + collectedErrors(errors));
+    // The one transaction lasts many slices: the program's other windows are told at once
+    // that the file is busy rather than waiting for its lock.
+    target_->holdForLongWrite(true);
     writer_ = std::make_unique<PeopleWriter>(*target_);
     if (!writer_->error().empty())
         return fail("The Birthday file cannot be written: " + writer_->error());
@@ -150,6 +153,7 @@ void ImportPass::close() {
     writer_.reset();
     if (open_) {
         if (target_->inTransaction()) target_->rollbackTransaction();
+        target_->holdForLongWrite(false);
         target_->errors().setCollecting(wasCollecting_);
         target_->buffer().clear();
         target_->close();

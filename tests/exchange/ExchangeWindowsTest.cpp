@@ -264,6 +264,19 @@ TEST_F(ExchangeWindows, ImportAndExportLeaveTheOtherWindowsInUseAndStopOnCancel)
     ProgressWindow* progress = progressShown();
     ASSERT_NE(progress, nullptr) << "the import runs on after the menu item returned";
     othersInUse();
+    // Once reading, the import holds its one transaction from slice to slice: a window
+    // that opens the Birthday file meanwhile is told at once that an import is writing it,
+    // rather than waiting for a lock that cannot be freed while it waits.
+    QTest::qWait(1);
+    ASSERT_NE(progressShown(), nullptr) << "the file takes more than one slice to read";
+    ThreadContext& other = f.app.threads.start();
+    EXPECT_FALSE(other.files().birthdays().open());
+    ASSERT_EQ(f.ui.messages.shown.size(), 1u);
+    EXPECT_NE(f.ui.messages.shown[0].text.find("an import is writing it"), std::string::npos)
+        << f.ui.messages.shown[0].text;
+    f.app.threads.end(other.number());
+    f.ui.messages.shown.clear();
+    othersInUse();
     progress->cancelButton()->click();
     ASSERT_TRUE(waitForMessages(1));
     EXPECT_EQ(f.ui.messages.shown[0].text, "The import was stopped; nothing has been added.");

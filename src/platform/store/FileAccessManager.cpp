@@ -1,18 +1,37 @@
 #include "platform/store/FileAccessManager.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "platform/store/BatchWrite.h"
 #include "platform/store/KeyQuery.h"
 #include "platform/store/StoreFile.h"
 
 namespace ntx {
+namespace {
+
+// The files a long pass of this program is writing, by path, with the manager writing each.
+// All logical threads run on the user-interface thread, so a plain map serves.
+std::map<std::string, const FileAccessManager*>& longWrites() {
+    static std::map<std::string, const FileAccessManager*> held;
+    return held;
+}
+
+std::string heldKey(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+    return (ec ? path : canonical).string();
+}
+
+}  // namespace
 
 FileAccessManager::FileAccessManager(const FileDef& def, ErrorManager& errors,
                                      std::filesystem::path folder)
     : def_(def), errors_(errors), folder_(std::move(folder)), buffer_(def) {}
 
 FileAccessManager::~FileAccessManager() {
+    holdForLongWrite(false);
     db_.close();
 }
 
@@ -25,6 +44,7 @@ bool FileAccessManager::open() {
         ++users_;
         return true;
     }
+    if (heldByAnother(ErrorCode::FileAccessError)) return false;
     const std::filesystem::path file = path();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
@@ -146,11 +166,31 @@ bool FileAccessManager::validate() {
     return true;
 }
 
+void FileAccessManager::holdForLongWrite(bool held) {
+    const std::string key = heldKey(path());
+    auto& writes = longWrites();
+    if (held) {
+        writes[key] = this;
+    } else if (auto it = writes.find(key); it != writes.end() && it->second == this) {
+        writes.erase(it);
+    }
+}
+
+bool FileAccessManager::heldByAnother(ErrorCode code) {
+    const auto& writes = longWrites();
+    if (writes.empty()) return false;
+    const auto it = writes.find(heldKey(path()));
+    if (it == writes.end() || it->second == this) return false;
+    fail(code, "an import is writing it; please try again when it has finished");
+    return true;
+}
+
 bool FileAccessManager::writable(ErrorCode code) {
     if (!isOpen()) {
         fail(code, "the file is not open");
         return false;
     }
+    if (heldByAnother(code)) return false;
     if (readOnly_) {
         fail(code, "the file is open for reading only");
         return false;

@@ -54,6 +54,11 @@ class FileAccessManager {
     bool remove();
     // Reads the first record (in key order) whose key fields equal those in the buffer.
     bool fetch(int key);
+    // Marks the file as written by a long pass of this manager (an import's one transaction,
+    // held across many slices of the event loop) until called with false. Meanwhile every
+    // other manager of this program refuses at once to open or write the file, with a
+    // message, instead of waiting for a lock that cannot be freed while it waits.
+    void holdForLongWrite(bool held);
     // Groups many writes into one transaction (one disk flush instead of one per write).
     // Inside it, insert, update and remove take part in the transaction; a failed write
     // leaves it to the caller to roll back.
@@ -80,6 +85,7 @@ class FileAccessManager {
     bool writable(ErrorCode code);
     bool changedSinceRead(ErrorCode code);
     bool finish(ErrorCode code, int rc);
+    bool heldByAnother(ErrorCode code);
 
     const FileDef& def_;
     ErrorManager& errors_;
