@@ -53,7 +53,7 @@ TEST(StoreCopy, WritesBetweenStepsEndInTheFileAsLastWritten) {
                                   "' WHERE _rowid_ % 97 = " + std::to_string(steps % 97)),
                       SQLITE_OK)
                 << writer.errorMessage();
-            ASSERT_LT(steps, 10000) << "the copy does not end";
+            ASSERT_LT(steps, 2000) << "the copy does not end";
         }
         EXPECT_EQ(copy.error(), std::nullopt);
         EXPECT_GT(steps, 2);
