@@ -1,8 +1,10 @@
 #include "maintenance/DataBackup.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -43,33 +45,20 @@ bool writeAll(int fd, const char* data, ssize_t size) {
     return true;
 }
 
-std::optional<std::string> copyBytes(const std::filesystem::path& from,
-                                     const std::filesystem::path& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return errorText();
-    const int out = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (out < 0) {
-        const std::string why = errorText();
-        ::close(in);
-        return why;
+// Copies a record file through the store's stepped copy.
+class RecordFileCopy final : public FileCopy {
+  public:
+    RecordFileCopy(const std::filesystem::path& from, std::filesystem::path to)
+        : copy_(from, std::move(to)) {}
+    bool step(std::size_t bytes) override {
+        return copy_.step(bytes == kAll ? StoreCopy::kAll : bytes);
     }
-    std::optional<std::string> why;
-    std::array<char, 65536> buffer{};
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || !writeAll(out, buffer.data(), n)) {
-            why = errorText();
-            break;
-        }
-        if (n == 0) break;
-    }
-    // On the disk before it takes the real name.
-    if (!why && ::fsync(out) != 0) why = errorText();
-    if (::close(out) != 0 && !why) why = errorText();
-    ::close(in);
-    return why;
-}
+    [[nodiscard]] const std::optional<std::string>& error() const override { return copy_.error(); }
+    [[nodiscard]] double fractionDone() const override { return copy_.fractionDone(); }
+
+  private:
+    StoreCopy copy_;
+};
 
 }  // namespace
 
@@ -92,25 +81,122 @@ std::span<const BackupItem> backupItems() {
     return kItems;
 }
 
-std::optional<std::string> copyPlainFile(const std::filesystem::path& from,
-                                         const std::filesystem::path& to) {
-    const std::filesystem::path temp = temporaryNameFor(to);
-    if (auto why = createPrivateFile(temp)) return why;
-    std::optional<std::string> why = copyBytes(from, temp);
-    std::error_code ec;
-    if (!why) {
-        std::filesystem::rename(temp, to, ec);
-        if (ec) why = ec.message();
+PlainFileCopy::PlainFileCopy(const std::filesystem::path& from, std::filesystem::path to)
+    : to_(std::move(to)), temp_(temporaryNameFor(to_)) {
+    if (auto why = createPrivateFile(temp_)) {
+        error_ = std::move(why);
+        return;
     }
-    if (why) std::filesystem::remove(temp, ec);
-    return why;
+    tempMade_ = true;
+    in_ = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in_ < 0) {
+        fail(errorText());
+        return;
+    }
+    struct stat st {};
+    if (::fstat(in_, &st) == 0 && st.st_size > 0) size_ = static_cast<std::uint64_t>(st.st_size);
+    out_ = ::open(temp_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (out_ < 0) fail(errorText());
+}
+
+PlainFileCopy::~PlainFileCopy() {
+    if (!done_) abandon();
+}
+
+bool PlainFileCopy::step(std::size_t bytes) {
+    if (done_ || error_) return false;
+    std::array<char, 65536> buffer{};
+    std::size_t left = bytes;
+    while (left > 0) {
+        const ssize_t n = ::read(in_, buffer.data(), std::min(left, buffer.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || !writeAll(out_, buffer.data(), n)) {
+            fail(errorText());
+            return false;
+        }
+        if (n == 0) {
+            complete();
+            return false;
+        }
+        copied_ += static_cast<std::uint64_t>(n);
+        left -= static_cast<std::size_t>(n);
+    }
+    // What this step wrote goes to the disk now: a slow medium makes each step slow, not
+    // the last one.
+    if (::fdatasync(out_) != 0) {
+        fail(errorText());
+        return false;
+    }
+    return true;
+}
+
+double PlainFileCopy::fractionDone() const {
+    if (done_) return 1.0;
+    if (size_ == 0) return 0.0;
+    return std::min(1.0, static_cast<double>(copied_) / static_cast<double>(size_));
+}
+
+void PlainFileCopy::complete() {
+    // On the disk before it takes the real name.
+    if (::fsync(out_) != 0) {
+        fail(errorText());
+        return;
+    }
+    const int closed = ::close(out_);
+    out_ = -1;
+    if (closed != 0) {
+        fail(errorText());
+        return;
+    }
+    ::close(in_);
+    in_ = -1;
+    std::error_code ec;
+    std::filesystem::rename(temp_, to_, ec);
+    if (ec) {
+        fail(ec.message());
+        return;
+    }
+    tempMade_ = false;
+    done_ = true;
+}
+
+void PlainFileCopy::fail(std::string why) {
+    abandon();
+    error_ = std::move(why);
+}
+
+void PlainFileCopy::abandon() {
+    if (out_ >= 0) ::close(out_);
+    if (in_ >= 0) ::close(in_);
+    out_ = in_ = -1;
+    std::error_code ec;
+    if (tempMade_) std::filesystem::remove(temp_, ec);
+    tempMade_ = false;
+}
+
+std::unique_ptr<FileCopy> startBackUpFile(const BackupItem& item,
+                                          const std::filesystem::path& folder,
+                                          const std::filesystem::path& destination) {
+    const std::filesystem::path from = folder / item.name;
+    const std::filesystem::path to = destination / item.name;
+    if (item.recordFile) return std::make_unique<RecordFileCopy>(from, to);
+    return std::make_unique<PlainFileCopy>(from, to);
 }
 
 std::optional<std::string> backUpFile(const BackupItem& item, const std::filesystem::path& folder,
                                       const std::filesystem::path& destination) {
-    const std::filesystem::path from = folder / item.name;
-    const std::filesystem::path to = destination / item.name;
-    return item.recordFile ? copyStoreFile(from, to) : copyPlainFile(from, to);
+    const std::unique_ptr<FileCopy> copy = startBackUpFile(item, folder, destination);
+    while (copy->step(FileCopy::kAll)) {
+    }
+    return copy->error();
+}
+
+std::optional<std::string> copyPlainFile(const std::filesystem::path& from,
+                                         const std::filesystem::path& to) {
+    PlainFileCopy copy(from, to);
+    while (copy.step(FileCopy::kAll)) {
+    }
+    return copy.error();
 }
 
 }  // namespace ntx

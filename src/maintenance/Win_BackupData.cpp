@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <span>
 #include <system_error>
 
 #include "maintenance/DataBackup.h"
@@ -13,6 +14,7 @@
 #include "platform/qt/CalledWindow.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/NamedPictures.h"
+#include "platform/qt/TimedSlices.h"
 
 namespace ntx {
 namespace {
@@ -51,8 +53,10 @@ Win_BackupData::Win_BackupData(AppContext& app, ThreadContext& thread, QWidget* 
     openCalled("");
 }
 
-// Taken down with the frame without closing: the next start may open a window again.
+// Taken down with the frame without closing: the next start may open a window again, and a
+// copy under way stops.
 Win_BackupData::~Win_BackupData() {
+    stopCopying();
     if (ownsSingleWindow_) app_.shared.backupWindowThread = 0;
 }
 
@@ -193,18 +197,68 @@ void Win_BackupData::setBusy(bool busy) {
 
 void Win_BackupData::startBackup() {
     setBusy(true);
-    const std::filesystem::path destination = backupFolder(letter_);
-    for (const BackupItem& item : backupItems()) {
-        std::error_code ec;
-        // A file the program folder does not hold is skipped without a word.
-        if (std::filesystem::exists(app_.folder / item.name, ec)) {
-            if (backUpFile(item, app_.folder, destination)) {
-                copyFailed();
-                return;
+    backupDestination_ = backupFolder(letter_);
+    nextItem_ = 0;
+    copy_.reset();
+    copyFailed_ = false;
+    slices_ = std::make_unique<TimedSlices>(
+        [this](std::chrono::steady_clock::time_point deadline) { return copySlice(deadline); });
+    connect(slices_.get(), &TimedSlices::finished, this, &Win_BackupData::backupEnded);
+    slices_->start();
+}
+
+bool Win_BackupData::copySlice(std::chrono::steady_clock::time_point deadline) {
+    const std::span<const BackupItem> items = backupItems();
+    int steps = 0;
+    while (nextItem_ < items.size()) {
+        const BackupItem& item = items[nextItem_];
+        if (!copy_) {
+            std::error_code ec;
+            // A file the program folder does not hold is skipped without a word.
+            if (!std::filesystem::exists(app_.folder / item.name, ec)) {
+                showProgress(item.progressAfter);
+                ++nextItem_;
+                continue;
             }
+            copy_ = startBackUpFile(item, app_.folder, backupDestination_);
         }
-        progress_->setValue(item.progressAfter);
-        progress_->repaint();
+        const bool more = copy_->step(kStepBytes);
+        ++steps;
+        if (copy_->error()) {
+            copy_.reset();
+            copyFailed_ = true;
+            return false;
+        }
+        const int before = nextItem_ == 0 ? 0 : items[nextItem_ - 1].progressAfter;
+        if (more) {
+            // Within a file the bar moves on with the part of it copied.
+            showProgress(before +
+                         static_cast<int>((item.progressAfter - before) * copy_->fractionDone()));
+        } else {
+            copy_.reset();
+            showProgress(item.progressAfter);
+            ++nextItem_;
+        }
+        if (steps >= kStepsPerSlice || std::chrono::steady_clock::now() >= deadline) break;
+    }
+    return nextItem_ < items.size();
+}
+
+void Win_BackupData::showProgress(int value) {
+    // The bar never moves back while a file is copied over from its start.
+    if (value > progress_->value()) progress_->setValue(value);
+}
+
+void Win_BackupData::stopCopying() {
+    if (slices_) slices_->stop();
+    // The copy under way removes its temporary file; the earlier copy stays.
+    copy_.reset();
+}
+
+void Win_BackupData::backupEnded() {
+    if (copyFailed_) {
+        copyFailed();
+        return;
     }
     progress_->setValue(100);
     driveLetter_->clear();
@@ -231,10 +285,11 @@ void Win_BackupData::copyFailed() {
     backupDone_ = false;
     setBusy(false);
     progress_->setValue(0);
-    progress_->repaint();
 }
 
 void Win_BackupData::ending() {
+    // Closed while copying: the copy stops, and nothing was backed up as a whole.
+    stopCopying();
     if (!backupDone_) {
         app_.ui.messages.show(
             {"Close selected!", "No data files have been backed up!", MessageIcon::Warning});

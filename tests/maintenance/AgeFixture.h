@@ -12,6 +12,7 @@
 #include "data/BirthdayFile.h"
 #include "platform/store/Sqlite.h"
 #include "support/StoreFixture.h"
+#include "support/StoreRows.h"
 
 namespace ntx::test {
 
@@ -76,14 +77,6 @@ inline std::vector<StoredAge> storedAges(const std::filesystem::path& path) {
                        s.columnInt(4), s.columnInt(5), std::string(s.columnText(6))});
     }
     return out;
-}
-
-inline std::string integrityOf(const std::filesystem::path& path) {
-    SqliteDatabase db;
-    if (db.open(path.string(), SQLITE_OPEN_READONLY) != SQLITE_OK) return "cannot open";
-    SqliteStatement s;
-    if (s.prepare(db, "PRAGMA integrity_check") != SQLITE_OK) return db.errorMessage();
-    return s.step() == SQLITE_ROW ? std::string(s.columnText(0)) : "no answer";
 }
 
 }  // namespace ntx::test

@@ -9,17 +9,31 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
 #include "data/Globals.h"
 #include "maintenance/AgeFixture.h"
+#include "platform/store/StoreFile.h"
 #include "support/FrameFixture.h"
 
 namespace ntx {
 namespace {
 
 using ::testing::ElementsAre;
+
+// A help file of `size` bytes that differ from one position to the next.
+void writeHelpFile(const std::filesystem::path& path, std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) % 256);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+// Larger than what one slice copies at most: its copy takes several slices.
+constexpr std::size_t kSlicesOfHelp = 3;
+constexpr std::size_t kLargeHelpFile =
+    Win_BackupData::kStepBytes * Win_BackupData::kStepsPerSlice * kSlicesOfHelp + 12345;
 
 // A frame over a program folder with the settings, the licence text and both record files
 // (no help file, no program file), and drives D: to H: under a temporary drive root.
@@ -52,6 +66,28 @@ struct BackupFixture : test::FrameFixture {
     }
     void click(const char* name) const {
         QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton);
+    }
+    // Whether a backup is copying: the window is up with its Close button off.
+    bool copying() const {
+        auto* open = frame->findChild<QDialog*>("Win_BackupData");
+        return open != nullptr && open->isVisible() &&
+               !open->findChild<QPushButton*>("CLOSE")->isEnabled();
+    }
+    // Lets the event loop run the backup's slices until the backup has ended; returns how
+    // many turns of the loop it took.
+    int finishCopying() const {
+        int turns = 0;
+        while (copying() && turns < 1000000) {
+            QCoreApplication::processEvents();
+            ++turns;
+        }
+        EXPECT_FALSE(copying());
+        return turns;
+    }
+    // Start Backup pressed, and the backup it starts (if any) run to its end.
+    void startBackup() const {
+        click("STARTBUP");
+        finishCopying();
     }
     void type(const QString& letter) const {
         control<QLineEdit>("LOC:DRIVELETTER")->setFocus();
@@ -102,7 +138,7 @@ TEST(Win_BackupData, CopiesTheFilesThenAsksForAnotherBackup) {
     f.ui.messages.answers = {2};  // "&No"
     const std::string settings = test::readBytes(f.folder / "NTX.ini");
     f.click("FBUT");
-    f.click("STARTBUP");
+    f.startBackup();
     EXPECT_THAT(progress, ElementsAre(5, 10, 15, 35, 75, 100));
     ASSERT_EQ(f.captions(), std::vector<std::string>{"Data Backup..."});
     const MessageRequest& ask = f.ui.messages.shown[0];
@@ -131,12 +167,12 @@ TEST(Win_BackupData, AnotherBackupStartsFromABlankDriveLetter) {
     ASSERT_NE(f.open(), nullptr);
     f.ui.messages.answers = {1};  // "&Yes"
     f.click("GBUT");
-    f.click("STARTBUP");
+    f.startBackup();
     EXPECT_TRUE(f.control<QLineEdit>("LOC:DRIVELETTER")->text().isEmpty());
     EXPECT_EQ(f.control<QProgressBar>("PROGRESS1")->value(), 0);
     for (const char* b : {"STARTBUP", "CLOSE", "HELPBUT"})
         EXPECT_TRUE(f.control<QPushButton>(b)->isEnabled()) << b;
-    f.click("STARTBUP");
+    f.startBackup();
     f.click("CLOSE");
     EXPECT_TRUE(f.closed());
     EXPECT_EQ(f.captions(), (std::vector<std::string>{"Data Backup...", "No destination drive!",
@@ -152,7 +188,7 @@ TEST(Win_BackupData, TheDriveLetterMustBeACapitalLetterAndDriveCIsWarnedOnce) {
         SCOPED_TRACE(wrong.toStdString());
         f.ui.messages.shown.clear();
         f.type(wrong);
-        f.click("STARTBUP");
+        f.startBackup();
         EXPECT_EQ(f.captions(), std::vector<std::string>{"No destination drive!"});
         EXPECT_EQ(f.ui.messages.shown[0].text,
                   "The Drive Letter must be in the range of [ A - Z ].|| Please enter a backup "
@@ -169,11 +205,11 @@ TEST(Win_BackupData, TheDriveLetterMustBeACapitalLetterAndDriveCIsWarnedOnce) {
 
     f.ui.messages.shown.clear();
     f.type("C");
-    f.click("STARTBUP");  // the warning; nothing copied
+    f.startBackup();  // the warning; nothing copied
     EXPECT_EQ(f.captions(), std::vector<std::string>{"Are you sure?"});
     EXPECT_FALSE(std::filesystem::exists(f.backup("C")));
     f.ui.messages.answers = {2};
-    f.click("STARTBUP");  // accepted now
+    f.startBackup();  // accepted now
     EXPECT_EQ(f.captions(), (std::vector<std::string>{"Are you sure?", "Data Backup..."}));
     EXPECT_TRUE(std::filesystem::exists(f.backup("C") / "BDAY.tps"));
 }
@@ -186,7 +222,7 @@ TEST(Win_BackupData, ACopyThatFailsHalfWayCanBeRetriedAtOnce) {
     f.click("HBUT");
     // Something in the way of the Birthday file's copy.
     std::filesystem::create_directories(f.backup("H") / "BDAY.tps" / "in the way");
-    f.click("STARTBUP");
+    f.startBackup();
     ASSERT_EQ(f.captions(), std::vector<std::string>{"Error..."});
     EXPECT_EQ(f.ui.messages.shown[0].icon, MessageIcon::RedCross);
     EXPECT_EQ(f.ui.messages.shown[0].text,
@@ -203,10 +239,94 @@ TEST(Win_BackupData, ACopyThatFailsHalfWayCanBeRetriedAtOnce) {
 
     std::filesystem::remove_all(f.backup("H") / "BDAY.tps");
     f.ui.messages.answers = {2};
-    f.click("STARTBUP");
+    f.startBackup();
     EXPECT_EQ(f.captions(), (std::vector<std::string>{"Error...", "Data Backup..."}));
     EXPECT_EQ(test::integrityOf(f.backup("H") / "BDAY.tps"), "ok");
     EXPECT_TRUE(f.closed());
+}
+
+// The backup copies in slices from the event loop: Start Backup returns at once, timers fire
+// and the bar moves on within a large file while it copies, with Start, Close and Help off,
+// and the backup ends with its usual question and a whole copy.
+TEST(Win_BackupData, TheEventLoopRunsWhileABackupCopies) {
+    BackupFixture f;
+    writeHelpFile(f.folder / "ntx.chm", kLargeHelpFile);
+    ASSERT_NE(f.open(), nullptr);
+    std::vector<int> progress;
+    QObject::connect(f.control<QProgressBar>("PROGRESS1"), &QProgressBar::valueChanged,
+                     [&progress](int v) { progress.push_back(v); });
+    QWidget other;
+    other.show();
+    int ticksWhileCopying = 0;
+    bool otherEnabled = true;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!f.copying()) return;
+        ++ticksWhileCopying;
+        otherEnabled = otherEnabled && other.isEnabled();
+    });
+    ticker.start();
+    f.ui.messages.answers = {2};  // "&No"
+    f.click("EBUT");
+    f.click("STARTBUP");
+    EXPECT_TRUE(f.copying());
+    for (const char* b : {"STARTBUP", "CLOSE", "HELPBUT"})
+        EXPECT_FALSE(f.control<QPushButton>(b)->isEnabled()) << b;
+    EXPECT_TRUE(f.ui.messages.shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(f.backup("E") / "ntx.chm"));
+
+    f.finishCopying();
+    ticker.stop();
+    EXPECT_GE(ticksWhileCopying, static_cast<int>(kSlicesOfHelp));
+    EXPECT_TRUE(otherEnabled);
+    EXPECT_EQ(f.captions(), std::vector<std::string>{"Data Backup..."});
+    EXPECT_TRUE(f.closed());
+    EXPECT_EQ(test::readBytes(f.backup("E") / "ntx.chm"), test::readBytes(f.folder / "ntx.chm"));
+    EXPECT_EQ(test::integrityOf(f.backup("E") / "BDAY.tps"), "ok");
+    // Within the help file (from 5 to 10) the bar moved on; it never moved back.
+    EXPECT_TRUE(
+        std::any_of(progress.begin(), progress.end(), [](int v) { return v > 5 && v < 10; }));
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 100);
+}
+
+// A window closed while it copies, or taken down as the program ends, stops the copy: the
+// file being copied leaves no temporary file and its earlier copy stays as it was; the files
+// copied before stay, the ones after are not copied.
+TEST(Win_BackupData, AWindowClosedWhileItCopiesStopsTheCopy) {
+    for (const bool programEnds : {false, true}) {
+        SCOPED_TRACE(programEnds ? "the program ends" : "the window is closed");
+        BackupFixture f;
+        writeHelpFile(f.folder / "ntx.chm", kLargeHelpFile);
+        std::filesystem::create_directory(f.backup("D"));
+        std::ofstream(f.backup("D") / "ntx.chm") << "earlier copy";
+        ASSERT_NE(f.open(), nullptr);
+        f.click("DBUT");
+        f.click("STARTBUP");
+        // Into the copy of the help file.
+        const auto temp = temporaryNameFor(f.backup("D") / "ntx.chm");
+        for (int i = 0; i < 100000 && !std::filesystem::exists(temp); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(std::filesystem::exists(temp));
+        ASSERT_TRUE(f.copying());
+        if (programEnds) {
+            f.frame->close();
+            f.frame.reset();
+        } else {
+            f.window->close();
+            EXPECT_TRUE(f.closed());
+            EXPECT_EQ(f.captions(), std::vector<std::string>{"Close selected!"});
+            EXPECT_EQ(f.app.shared.backupWindowThread, 0);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(std::filesystem::exists(temp));
+        EXPECT_EQ(test::readBytes(f.backup("D") / "ntx.chm"), "earlier copy");
+        EXPECT_TRUE(std::filesystem::exists(f.backup("D") / "NTX.ini"));
+        EXPECT_FALSE(std::filesystem::exists(f.backup("D") / "BDAY.tps"));
+        for (const auto& e : std::filesystem::directory_iterator(f.backup("D")))
+            EXPECT_EQ(e.path().filename().string().find(".new-"), std::string::npos);
+    }
 }
 
 TEST(Win_BackupData, HelpLooksUpBackup) {

@@ -437,18 +437,4 @@ void bindRow(const FileDef& def, SqliteStatement& stmt, const RecordValues& valu
     stmt.bind(first + static_cast<int>(def.fields.size()), std::string_view(values.memo));
 }
 
-std::optional<std::string> copyStoreFile(const std::filesystem::path& from,
-                                         const std::filesystem::path& to) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(from, ec)) return std::string("no such file");
-    SqliteDatabase db;
-    // Read-write without creating: a journal left by a writer that died is rolled back first.
-    int rc = db.open(from.string(), SQLITE_OPEN_READWRITE);
-    if (rc != SQLITE_OK) rc = db.open(from.string(), SQLITE_OPEN_READONLY);
-    if (rc != SQLITE_OK) return SqliteDatabase::errorText(rc);
-    // A writer's commit holds the file for a moment; the copy waits for it.
-    db.setBusyTimeout(10000);
-    return copyStore(db, to);
-}
-
 }  // namespace ntx

@@ -15,6 +15,7 @@
 // addressed by "_rowid_": a column that another tool adds under the name "rowid" hides only
 // that name.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -107,12 +108,68 @@ void recoverInterruptedCommit(const std::filesystem::path& path, int waitMillise
 // Returns whether one was removed.
 bool removeFinishedJournal(const std::filesystem::path& path);
 
-// Copies the open database `from` into `to` as one consistent picture (SQLite's backup),
-// through a temporary name renamed into place, so `to` is whole or absent. Error text or none.
+// A copy of a store made through SQLite's backup, a bounded number of bytes at a time, so
+// that a window can copy between the events it answers. The copy is written under
+// temporaryNameFor(`to`) and renamed over `to` after its last page, once it is whole and on
+// the disk; a copy that fails, or is destroyed before its end, removes the temporary file
+// and its journal and leaves `to` as it was.
+//
+// Each step copies under one read lock of the source. When a connection other than the
+// source's writes the source between steps, SQLite starts the copy over at its next step,
+// so the finished copy is still one consistent picture; after a few such restarts the rest
+// is copied in one step, so that a source written all the time cannot keep the copy from
+// ending. Writes through the source's own connection go into the copy as they are made.
+//
+// Neither copyable nor movable; a source connection given to it must outlive it.
+class StoreCopy {
+  public:
+    // All that remains, in one step under one read lock.
+    static constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+
+    // Copies the open database `from`.
+    StoreCopy(const SqliteDatabase& from, std::filesystem::path to);
+    // Copies the store file `from` through a connection of its own, which waits for a
+    // writer's commit; a journal left by a writer that died is rolled back first.
+    StoreCopy(const std::filesystem::path& from, std::filesystem::path to);
+    ~StoreCopy();
+    StoreCopy(const StoreCopy&) = delete;
+    StoreCopy& operator=(const StoreCopy&) = delete;
+
+    // Copies about `bytes` more (whole pages, at least one), flushed to the disk before it
+    // returns; after the last page puts the copy in place. Returns whether pages remain:
+    // false once the copy is in place or has failed (see error()).
+    bool step(std::size_t bytes);
+    // Why the copy failed, or none.
+    [[nodiscard]] const std::optional<std::string>& error() const { return error_; }
+    // The part copied, 0 to 1; 1 once in place. Falls back when SQLite starts over.
+    [[nodiscard]] double fractionDone() const;
+
+  private:
+    void begin();
+    void fail(std::string why);
+    void abandon();
+
+    SqliteDatabase ownSource_;
+    const SqliteDatabase* source_ = nullptr;
+    std::filesystem::path to_;
+    std::filesystem::path temp_;
+    bool tempMade_ = false;
+    SqliteDatabase dest_;
+    sqlite3_backup* backup_ = nullptr;
+    std::optional<std::string> error_;
+    bool done_ = false;
+    int pageSize_ = 4096;
+    int copied_ = 0;
+    int total_ = 0;
+    int restarts_ = 0;
+};
+
+// Copies the open database `from` into `to` as one consistent picture, in one step (see
+// StoreCopy). Error text or none.
 [[nodiscard]] std::optional<std::string> copyStore(const SqliteDatabase& from,
                                                    const std::filesystem::path& to);
 // Makes the copy `to` of the store file `from` as one consistent picture, also while
-// another connection writes it. Error text or none.
+// another connection writes it, in one step (see StoreCopy). Error text or none.
 [[nodiscard]] std::optional<std::string> copyStoreFile(const std::filesystem::path& from,
                                                        const std::filesystem::path& to);
 

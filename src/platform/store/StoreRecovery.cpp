@@ -1,8 +1,10 @@
-// Recovery of a file whose writer died in the middle of a commit, and whole copies of an
-// open file.
+// Recovery of a file whose writer died in the middle of a commit, and whole copies of a
+// store, made in steps or at once.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 #include "platform/store/StoreFile.h"
 
@@ -20,6 +22,9 @@ bool looksLikeOurs(const std::filesystem::path& path) {
         id = static_cast<std::int32_t>((static_cast<std::uint32_t>(id) << 8) | h[i]);
     return std::memcmp(h.data(), "SQLite format 3", 16) == 0 && id == kApplicationId;
 }
+
+// Restarts after which the rest of a copy is made in one step.
+constexpr int kMaxRestarts = 4;
 
 }  // namespace
 
@@ -57,33 +62,143 @@ void recoverInterruptedCommit(const std::filesystem::path& path, int waitMillise
     db.exec("SELECT count(*) FROM sqlite_schema");
 }
 
-std::optional<std::string> copyStore(const SqliteDatabase& from, const std::filesystem::path& to) {
-    const std::filesystem::path temp = temporaryNameFor(to);
-    if (auto failed = createPrivateFile(temp)) return failed;
+StoreCopy::StoreCopy(const SqliteDatabase& from, std::filesystem::path to)
+    : source_(&from), to_(std::move(to)), temp_(temporaryNameFor(to_)) {
+    begin();
+}
+
+StoreCopy::StoreCopy(const std::filesystem::path& from, std::filesystem::path to)
+    : to_(std::move(to)), temp_(temporaryNameFor(to_)) {
     std::error_code ec;
-    std::optional<std::string> why;
-    {
-        SqliteDatabase dest;
-        if (const int rc = dest.open(temp.string(), SQLITE_OPEN_READWRITE); rc != SQLITE_OK) {
-            why = sqlite3_errstr(rc);
-        } else {
-            sqlite3_backup* b = sqlite3_backup_init(dest.handle(), "main", from.handle(), "main");
-            if (b == nullptr) {
-                why = dest.errorMessage();
-            } else {
-                // One step copies the whole file under one read lock: a consistent picture.
-                const int step = sqlite3_backup_step(b, -1);
-                const int done = sqlite3_backup_finish(b);
-                if (step != SQLITE_DONE || done != SQLITE_OK) why = dest.errorMessage();
+    if (!std::filesystem::is_regular_file(from, ec)) {
+        error_ = "no such file";
+        return;
+    }
+    // Read-write without creating: a journal left by a writer that died is rolled back first.
+    int rc = ownSource_.open(from.string(), SQLITE_OPEN_READWRITE);
+    if (rc != SQLITE_OK) rc = ownSource_.open(from.string(), SQLITE_OPEN_READONLY);
+    if (rc != SQLITE_OK) {
+        error_ = SqliteDatabase::errorText(rc);
+        return;
+    }
+    // A writer's commit holds the file for a moment; the copy waits for it.
+    ownSource_.setBusyTimeout(10000);
+    source_ = &ownSource_;
+    begin();
+}
+
+StoreCopy::~StoreCopy() {
+    if (!done_) abandon();
+}
+
+void StoreCopy::begin() {
+    if (auto failed = createPrivateFile(temp_)) {
+        error_ = std::move(failed);
+        return;
+    }
+    tempMade_ = true;
+    if (const int rc = dest_.open(temp_.string(), SQLITE_OPEN_READWRITE); rc != SQLITE_OK) {
+        fail(SqliteDatabase::errorText(rc));
+        return;
+    }
+    backup_ = sqlite3_backup_init(dest_.handle(), "main", source_->handle(), "main");
+    if (backup_ == nullptr) {
+        fail(dest_.errorMessage());
+        return;
+    }
+    SqliteStatement size;
+    if (size.prepare(*source_, "PRAGMA page_size") == SQLITE_OK && size.step() == SQLITE_ROW)
+        pageSize_ = std::max(512, static_cast<int>(size.columnInt(0)));
+}
+
+bool StoreCopy::step(std::size_t bytes) {
+    if (done_ || error_) return false;
+    int pages = -1;
+    if (bytes != kAll && restarts_ < kMaxRestarts) {
+        const std::size_t wanted =
+            std::max<std::size_t>(1, bytes / static_cast<std::size_t>(pageSize_));
+        pages = static_cast<int>(std::min<std::size_t>(wanted, std::numeric_limits<int>::max()));
+    }
+    const int rc = sqlite3_backup_step(backup_, pages);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        sqlite3_backup_finish(backup_);
+        backup_ = nullptr;
+        // The backup leaves its error on the destination's connection when it has one.
+        fail(sqlite3_errcode(dest_.handle()) != SQLITE_OK ? dest_.errorMessage()
+                                                          : SqliteDatabase::errorText(rc));
+        return false;
+    }
+    const int total = sqlite3_backup_pagecount(backup_);
+    const int copied = total - sqlite3_backup_remaining(backup_);
+    // Fewer pages than this step added to the earlier ones: SQLite started over.
+    if (copied_ > 0 && copied < std::min(copied_ + pages, total)) ++restarts_;
+    copied_ = copied;
+    total_ = total;
+    if (rc == SQLITE_OK) {
+        // What this step wrote goes to the disk now: a slow medium makes each step slow,
+        // not the last one.
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(dest_.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) ==
+                SQLITE_OK &&
+            file != nullptr && file->pMethods != nullptr) {
+            if (const int synced = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+                synced != SQLITE_OK) {
+                fail(SqliteDatabase::errorText(synced));
+                return false;
             }
         }
+        return true;
     }
-    if (!why) {
-        std::filesystem::rename(temp, to, ec);
-        if (ec) why = ec.message();
+    // The last step committed the copy, synced, on the destination.
+    const int finished = sqlite3_backup_finish(backup_);
+    backup_ = nullptr;
+    if (finished != SQLITE_OK) {
+        fail(dest_.errorMessage());
+        return false;
     }
-    if (why) removeTemporaryStore(temp);
-    return why;
+    dest_.close();
+    std::error_code ec;
+    std::filesystem::rename(temp_, to_, ec);
+    if (ec) {
+        fail(ec.message());
+        return false;
+    }
+    tempMade_ = false;
+    done_ = true;
+    return false;
+}
+
+double StoreCopy::fractionDone() const {
+    if (done_) return 1.0;
+    return total_ > 0 ? static_cast<double>(copied_) / total_ : 0.0;
+}
+
+void StoreCopy::fail(std::string why) {
+    abandon();
+    error_ = std::move(why);
+}
+
+void StoreCopy::abandon() {
+    if (backup_ != nullptr) sqlite3_backup_finish(backup_);
+    backup_ = nullptr;
+    dest_.close();
+    if (tempMade_) removeTemporaryStore(temp_);
+    tempMade_ = false;
+}
+
+std::optional<std::string> copyStore(const SqliteDatabase& from, const std::filesystem::path& to) {
+    StoreCopy copy(from, to);
+    while (copy.step(StoreCopy::kAll)) {
+    }
+    return copy.error();
+}
+
+std::optional<std::string> copyStoreFile(const std::filesystem::path& from,
+                                         const std::filesystem::path& to) {
+    StoreCopy copy(from, to);
+    while (copy.step(StoreCopy::kAll)) {
+    }
+    return copy.error();
 }
 
 }  // namespace ntx
