@@ -17,11 +17,11 @@ ntx::test::StoreFixture& store() {
         auto* f = new ntx::test::StoreFixture();
         if (!f->people().open()) std::abort();
         using ntx::test::ymd;
-        f->addPerson({"Smith", "", ymd(1980, 3, 15)});
-        f->addPerson({"smith", "12", ymd(1990, 12, 31)});
-        f->addPerson({"", "7abc", ntx::kNoDate});
-        f->addPerson({"O'Hara", "Ann", ymd(2001, 5, 1)});
-        f->addPerson({" 3.5", "-2", ntx::kLastDate});
+        f->addPerson({.last = "Smith", .dob = ymd(1980, 3, 15)});
+        f->addPerson({.last = "smith", .first = "12", .dob = ymd(1990, 12, 31)});
+        f->addPerson({.first = "7abc", .dob = ntx::kNoDate});
+        f->addPerson({.last = "O'Hara", .first = "Ann", .dob = ymd(2001, 5, 1)});
+        f->addPerson({.last = " 3.5", .first = "-2", .dob = ntx::kLastDate});
         return f;
     }();
     return *s;

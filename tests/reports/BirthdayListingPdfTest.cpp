@@ -33,12 +33,30 @@ const Member kMembers[] = {
 class ListingPdf : public ::testing::TestWithParam<Member> {
   protected:
     void SetUp() override {
-        r.add({"Smith", "John", ymd(1961, 3, 15), 49, ymd(2011, 3, 15), 0, 0,
-               "Likes tea, and cake."});
-        r.add({"Brown", "Bob", ymd(1960, 2, 29), 50, ymd(2010, 3, 1), 1, 0, ""});
-        r.add({"Adams", "Ann", ymd(1990, 2, 28), 20, ymd(2010, 3, 1), 0, 0, ""});
-        r.add({"Hidden", "Harry", ymd(1970, 2, 3), 40, ymd(2010, 3, 1), 0, 1, ""});
-        r.add({"Clark", "Carl", kNoDate, 0, kNoDate, 0, 0, ""});
+        r.add({.last = "Smith",
+               .first = "John",
+               .dob = ymd(1961, 3, 15),
+               .age = 49,
+               .asAt = ymd(2011, 3, 15),
+               .notes = "Likes tea, and cake."});
+        r.add({.last = "Brown",
+               .first = "Bob",
+               .dob = ymd(1960, 2, 29),
+               .age = 50,
+               .asAt = ymd(2010, 3, 1),
+               .updateAge = 1});
+        r.add({.last = "Adams",
+               .first = "Ann",
+               .dob = ymd(1990, 2, 28),
+               .age = 20,
+               .asAt = ymd(2010, 3, 1)});
+        r.add({.last = "Hidden",
+               .first = "Harry",
+               .dob = ymd(1970, 2, 3),
+               .age = 40,
+               .asAt = ymd(2010, 3, 1),
+               .skipPrint = 1});
+        r.add({.last = "Clark", .first = "Carl"});
     }
     [[nodiscard]] QStringList arguments(bool yes) const {
         QStringList a{QStringLiteral("--answer"),
@@ -149,8 +167,12 @@ TEST(ListingPdfPages, FooterNoteStartsOnThePageOfTheFirstExcludedPersonAndPagesA
     for (int i = 1; i <= 80; ++i) {
         char last[16];
         std::snprintf(last, sizeof last, "Person%02d", i);
-        r.add(
-            {last, "Pat", ymd(1980, 1 + i % 12, 1 + i % 28), 40, ymd(2020, 1, 1), i == 39 ? 1 : 0});
+        r.add({.last = last,
+               .first = "Pat",
+               .dob = ymd(1980, 1 + i % 12, 1 + i % 28),
+               .age = 40,
+               .asAt = ymd(2020, 1, 1),
+               .updateAge = i == 39 ? 1 : 0});
     }
     const PrintResult run = r.print(QStringLiteral("PrintBirthAllByName"),
                                     {QStringLiteral("--answer"), QStringLiteral("yes")});
@@ -179,9 +201,22 @@ TEST(ListingPdfPages, LongNotesGrowTheirBandAndShortOnesKeepNineMillimetres) {
     QString note;
     for (int i = 1; note.size() + 6 <= 2000; ++i)
         note += QStringLiteral("w%1 ").arg(i, 4, 10, QLatin1Char('0'));
-    r.add({"Alpha", "Al", ymd(1980, 1, 1), 40, ymd(2020, 1, 1), 0, 0, note.toStdString()});
-    r.add({"Beta", "Bo", ymd(1980, 1, 2), 40, ymd(2020, 1, 1), 0, 0, ""});
-    r.add({"Gamma", "Gus", ymd(1980, 1, 3), 40, ymd(2020, 1, 1), 0, 0, ""});
+    r.add({.last = "Alpha",
+           .first = "Al",
+           .dob = ymd(1980, 1, 1),
+           .age = 40,
+           .asAt = ymd(2020, 1, 1),
+           .notes = note.toStdString()});
+    r.add({.last = "Beta",
+           .first = "Bo",
+           .dob = ymd(1980, 1, 2),
+           .age = 40,
+           .asAt = ymd(2020, 1, 1)});
+    r.add({.last = "Gamma",
+           .first = "Gus",
+           .dob = ymd(1980, 1, 3),
+           .age = 40,
+           .asAt = ymd(2020, 1, 1)});
     const PrintResult run = r.print(QStringLiteral("PrintBirthdaysByMonthWithNotes"));
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
     const PdfWords pdf(run.pdf);
@@ -201,7 +236,11 @@ TEST(ListingPdfPages, LongNotesGrowTheirBandAndShortOnesKeepNineMillimetres) {
 
 TEST(ListingPdfPages, AnEmptyMonthGivesNoRecordsAndNoFile) {
     ReportFixture r;
-    r.add({"Smith", "John", ymd(1961, 3, 15), 49, ymd(2011, 3, 15)});
+    r.add({.last = "Smith",
+           .first = "John",
+           .dob = ymd(1961, 3, 15),
+           .age = 49,
+           .asAt = ymd(2011, 3, 15)});
     const PrintResult run = r.print(QStringLiteral("PrintBirthByNameSelectedMonthOnly"),
                                     {QStringLiteral("--month"), QStringLiteral("7")});
     EXPECT_NE(run.status, 0);

@@ -26,36 +26,32 @@ bool contains(const PdfWords& pdf, const QString& text) {
 TEST(ReportMembership, EachReportTakesItsPeople) {
     ReportFixture r;
     // Excluded from printed reports, with a home number and an address.
-    r.add({"Hidden",
-           "Harry",
-           ymd(1970, 2, 3),
-           40,
-           ymd(2010, 3, 1),
-           0,
-           1,
-           "",
-           {{bir::HOMEPHONE, "555-1"}, {bir::ADD1, "Harry Hidden"}}});
-    r.add(
-        {"Faxonly", "Fay", ymd(1971, 4, 5), 40, ymd(2010, 3, 1), 0, 0, "", {{bir::FAX, "555-2"}}});
-    r.add({"Mailtwo",
-           "Mo",
-           ymd(1972, 6, 7),
-           40,
-           ymd(2010, 3, 1),
-           0,
-           0,
-           "",
-           {{bir::EMAIL2, "mo@example.org"}}});
-    r.add({"Mailer",
-           "Max",
-           ymd(1973, 8, 9),
-           40,
-           ymd(2010, 3, 1),
-           0,
-           0,
-           "",
-           {{bir::EMAIL, "max@example.org"}}});
-    r.add({"Undated", "Una", kNoDate, 0, kNoDate});
+    r.add({.last = "Hidden",
+           .first = "Harry",
+           .dob = ymd(1970, 2, 3),
+           .age = 40,
+           .asAt = ymd(2010, 3, 1),
+           .skipPrint = 1,
+           .texts = {{bir::HOMEPHONE, "555-1"}, {bir::ADD1, "Harry Hidden"}}});
+    r.add({.last = "Faxonly",
+           .first = "Fay",
+           .dob = ymd(1971, 4, 5),
+           .age = 40,
+           .asAt = ymd(2010, 3, 1),
+           .texts = {{bir::FAX, "555-2"}}});
+    r.add({.last = "Mailtwo",
+           .first = "Mo",
+           .dob = ymd(1972, 6, 7),
+           .age = 40,
+           .asAt = ymd(2010, 3, 1),
+           .texts = {{bir::EMAIL2, "mo@example.org"}}});
+    r.add({.last = "Mailer",
+           .first = "Max",
+           .dob = ymd(1973, 8, 9),
+           .age = 40,
+           .asAt = ymd(2010, 3, 1),
+           .texts = {{bir::EMAIL, "max@example.org"}}});
+    r.add({.last = "Undated", .first = "Una"});
     const struct {
         const char* procedure;
         std::vector<const char*> present;
@@ -81,19 +77,18 @@ TEST(ReportMembership, EachReportTakesItsPeople) {
 
 TEST(BirthdayBook, BlocksCarryTheEntryWithoutAsteriskAndTheFootnoteFollowsTheAnswer) {
     ReportFixture r;
-    r.add({"Smith",
-           "John",
-           ymd(1961, 3, 15),
-           49,
-           ymd(2011, 3, 15),
-           1,
-           0,
-           "A long note.",
-           {{bir::CLIPNAME, "Smith, John"},
-            {bir::ADD1, "John Smith"},
-            {bir::ADD2, "1 High Street"},
-            {bir::NICKNAME, "Jack"},
-            {bir::PLACEBORN, "Leeds"}}});
+    r.add({.last = "Smith",
+           .first = "John",
+           .dob = ymd(1961, 3, 15),
+           .age = 49,
+           .asAt = ymd(2011, 3, 15),
+           .updateAge = 1,
+           .notes = "A long note.",
+           .texts = {{bir::CLIPNAME, "Smith, John"},
+                     {bir::ADD1, "John Smith"},
+                     {bir::ADD2, "1 High Street"},
+                     {bir::NICKNAME, "Jack"},
+                     {bir::PLACEBORN, "Leeds"}}});
     for (const bool yes : {true, false}) {
         const PrintResult run = r.print(
             QStringLiteral("PrintA_BirthdayBookWithNotes"),
@@ -166,27 +161,19 @@ TEST(PersonPage, PhotographsKeepTheirProportionsInTheFrame) {
         ASSERT_TRUE(image.save(QString::fromStdString((r.folder.path() / p.file).string())));
     }
     // Twins: one page each, each with their own photograph; the selected twin first.
-    r.add({"Twin",
-           "Ann",
-           ymd(1959, 10, 31),
-           60,
-           kNoDate,
-           0,
-           0,
-           "",
-           {{bir::PHOTOIMAGEPATH, "wide.png"}},
-           {{bir::TIMEBORN, composeTime(17, 30)}}});
-    r.add({"Twin",
-           "Bob",
-           ymd(1959, 10, 31),
-           60,
-           kNoDate,
-           0,
-           0,
-           "",
-           {{bir::PHOTOIMAGEPATH, "tall.png"}},
-           {{bir::TIMEBORN, composeTime(17, 40)}}});
-    r.add({"Other", "Olga", ymd(1960, 1, 1), 60, kNoDate, 0, 1});
+    r.add({.last = "Twin",
+           .first = "Ann",
+           .dob = ymd(1959, 10, 31),
+           .age = 60,
+           .texts = {{bir::PHOTOIMAGEPATH, "wide.png"}},
+           .numbers = {{bir::TIMEBORN, composeTime(17, 30)}}});
+    r.add({.last = "Twin",
+           .first = "Bob",
+           .dob = ymd(1959, 10, 31),
+           .age = 60,
+           .texts = {{bir::PHOTOIMAGEPATH, "tall.png"}},
+           .numbers = {{bir::TIMEBORN, composeTime(17, 40)}}});
+    r.add({.last = "Other", .first = "Olga", .dob = ymd(1960, 1, 1), .age = 60, .skipPrint = 1});
     const PrintResult run = r.print(QStringLiteral("PrintA_SINGLEBirthdayBookWithNotes"),
                                     {QStringLiteral("--person"), QStringLiteral("Twin, Ann")});
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
@@ -210,7 +197,7 @@ TEST(PersonPage, PhotographsKeepTheirProportionsInTheFrame) {
                       {QStringLiteral("--person"), QStringLiteral("Other")})
                   .status,
               0);
-    r.add({"Nodate", "Ned", kNoDate, 0, kNoDate});
+    r.add({.last = "Nodate", .first = "Ned"});
     const PrintResult none = r.print(QStringLiteral("PrintA_SINGLEBirthdayBookWithNotes"),
                                      {QStringLiteral("--person"), QStringLiteral("Nodate")});
     EXPECT_NE(none.status, 0);
@@ -243,8 +230,10 @@ TEST(PersonPage, LongNotesAreCutInTheirBoxAndThePageStaysOne) {
         SCOPED_TRACE(c.what);
         ReportFixture r;
         // Twins: one page each, the selected one's notes as long as the case says.
-        r.add({"Long", "Lena", ymd(1980, 5, 6), 40, kNoDate, 0, 0, c.notes});
-        r.add({"Long", "Lars", ymd(1980, 5, 6), 40, kNoDate, 0, 0, c.notes});
+        r.add(
+            {.last = "Long", .first = "Lena", .dob = ymd(1980, 5, 6), .age = 40, .notes = c.notes});
+        r.add(
+            {.last = "Long", .first = "Lars", .dob = ymd(1980, 5, 6), .age = 40, .notes = c.notes});
         const PrintResult run = r.print(QStringLiteral("PrintA_SINGLEBirthdayBookWithNotes"),
                                         {QStringLiteral("--person"), QStringLiteral("Long, Lena")});
         ASSERT_EQ(run.status, 0) << run.errors.toStdString();
@@ -283,7 +272,11 @@ TEST(PersonPage, LongNotesAreCutInTheirBoxAndThePageStaysOne) {
 // the procedure name the command line takes.
 TEST(ReportTitles, ThePdfTitleIsTheReportsMenuWords) {
     ReportFixture r;
-    r.add({"Titled", "Tia", ymd(1980, 5, 6), 40, kNoDate, 0, 0, "", {{bir::ADD1, "Tia Titled"}}});
+    r.add({.last = "Titled",
+           .first = "Tia",
+           .dob = ymd(1980, 5, 6),
+           .age = 40,
+           .texts = {{bir::ADD1, "Tia Titled"}}});
     const struct {
         const char* procedure;
         QStringList extra;
@@ -375,7 +368,7 @@ TEST(AgesToday, AgeTextExclusionAndMissingDate) {
               QStringLiteral("Excluded from aging updates"));
 
     ReportFixture r;
-    r.add({"Kept", "Kim", ymd(1960, 3, 15), 0, kNoDate, 1});
+    r.add({.last = "Kept", .first = "Kim", .dob = ymd(1960, 3, 15), .updateAge = 1});
     const PrintResult run = r.print(QStringLiteral("PrintBirthAgesToday"));
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
     const PdfWords pdf(run.pdf);
@@ -393,7 +386,11 @@ TEST(IntegrityReport, CountsWhatNeedsAttentionAndSaysSoWhenNothingDoes) {
         << empty.errors.toStdString();
     EXPECT_FALSE(empty.errors.contains(QStringLiteral("No Records")));
 
-    r.add({"Fine", "Fred", ymd(1980, 1, 1), 40, ymd(2020, 1, 1)});
+    r.add({.last = "Fine",
+           .first = "Fred",
+           .dob = ymd(1980, 1, 1),
+           .age = 40,
+           .asAt = ymd(2020, 1, 1)});
     const PrintResult clean = r.print(QStringLiteral("PrintDataIntegrityBirthdayRpt"));
     EXPECT_NE(clean.status, 0);
     EXPECT_TRUE(clean.errors.contains(
@@ -402,8 +399,13 @@ TEST(IntegrityReport, CountsWhatNeedsAttentionAndSaysSoWhenNothingDoes) {
     EXPECT_FALSE(clean.errors.contains(QStringLiteral("No Records")));
     EXPECT_FALSE(QFile::exists(clean.pdf));
 
-    r.add({"Twice", "Tom", kNoDate, 0, kNoDate, 1});
-    r.add({"Skipped", "Sue", ymd(1980, 1, 1), 40, ymd(2020, 1, 1), 0, 1});
+    r.add({.last = "Twice", .first = "Tom", .updateAge = 1});
+    r.add({.last = "Skipped",
+           .first = "Sue",
+           .dob = ymd(1980, 1, 1),
+           .age = 40,
+           .asAt = ymd(2020, 1, 1),
+           .skipPrint = 1});
     const PrintResult run = r.print(QStringLiteral("PrintDataIntegrityBirthdayRpt"));
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
     const PdfWords pdf(run.pdf);
@@ -445,15 +447,10 @@ TEST(Labels, ThirtyToASheetRowByRow) {
     for (int i = 1; i <= 31; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "Label%02d", i);
-        r.add({name,
-               "",
-               ymd(1980, 1, 1),
-               40,
-               kNoDate,
-               0,
-               0,
-               "",
-               {{bir::ADD1, name}, {bir::ADD5, "Last line"}}});
+        r.add({.last = name,
+               .dob = ymd(1980, 1, 1),
+               .age = 40,
+               .texts = {{bir::ADD1, name}, {bir::ADD5, "Last line"}}});
     }
     const PrintResult run = r.print(QStringLiteral("Labels_Rpt"));
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();

@@ -11,19 +11,6 @@
 
 namespace ntx::test {
 
-struct Listed {
-    std::string last;
-    std::string first;
-    Date dob = kNoDate;
-    int age = 0;
-    Date asAt = kNoDate;
-    int updateAge = 0;
-    int skipPrint = 0;
-    std::string notes;
-    std::vector<std::pair<int, std::string>> texts = {};     // other text fields
-    std::vector<std::pair<int, std::int64_t>> numbers = {};  // other number fields
-};
-
 struct PrintResult {
     int status = -1;
     QString errors;  // standard error
@@ -42,26 +29,17 @@ class ReportFixture : public StoreFixture {
     ReportFixture(const ReportFixture&) = delete;
     ReportFixture& operator=(const ReportFixture&) = delete;
 
-    void add(const Listed& p) {
+    // Inserts a person with the fields the entry form derives for the reports as well: month
+    // name, star and the composed names (fields the person names are kept as given).
+    void add(const Person& p) {
         RecordBuffer& b = people().buffer();
-        b.clear();
-        b.setText(bir::LASTNAME, p.last);
-        b.setText(bir::FIRSTNAME, p.first);
-        b.setDate(bir::DOB, p.dob);
+        fillPerson(b, p);
         if (p.dob != kNoDate) {
-            b.setNumber(bir::MONTHTAG, monthOf(p.dob));
-            b.setNumber(bir::DAYBORN, dayOf(p.dob));
             b.setText(bir::MONTHBORN, monthName(monthOf(p.dob)));
             b.setText(bir::STAR, zodiacSign(p.dob));
         }
-        b.setNumber(bir::AGE, p.age);
-        b.setDate(bir::ASAT, p.asAt);
-        b.setNumber(bir::UPDATEAGE, p.updateAge);
-        b.setNumber(bir::SKIPPRINTBIRTH, p.skipPrint);
-        b.setMemo(p.notes);
         composeClipNames(b);
-        for (const auto& [field, text] : p.texts) b.setText(field, text);
-        for (const auto& [field, number] : p.numbers) b.setNumber(field, number);
+        setOtherFields(b, p);
         if (!people().insert()) throw std::runtime_error("insert failed: " + p.last);
     }
 

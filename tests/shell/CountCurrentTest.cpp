@@ -24,14 +24,14 @@ TEST(CountCurrentBirthdays, CountsTheMonthOfAnyYearWhateverTheReportFlags) {
     const Case cases[] = {
         {"empty file", {}, ""},
         {"nobody in December",
-         {{"Smith", "Ann", ymd(1980, 3, 15), 30}},
+         {{.last = "Smith", .first = "Ann", .dob = ymd(1980, 3, 15), .age = 30}},
          "0  Birthdays for December"},
         {"born on the 31st of December in another year, one left out of reports",
-         {{"Smith", "Ann", ymd(1980, 12, 31), 45},
-          {"Jones", "Bob", ymd(2001, 12, 1), 24, 1},
-          {"Brown", "Cy", ymd(2001, 11, 30), 25}},
+         {{.last = "Smith", .first = "Ann", .dob = ymd(1980, 12, 31), .age = 45},
+          {.last = "Jones", .first = "Bob", .dob = ymd(2001, 12, 1), .age = 24, .skipPrint = 1},
+          {.last = "Brown", .first = "Cy", .dob = ymd(2001, 11, 30), .age = 25}},
          "2  Birthdays for December"},
-        {"only people missing from the month key", {{"Nobody", "Nodate", kNoDate, 0}}, ""},
+        {"only people missing from the month key", {{.last = "Nobody", .first = "Nodate"}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

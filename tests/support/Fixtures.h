@@ -12,14 +12,25 @@ namespace ntx::test {
 // Eight people: mixed case and accents in names, a person without a date of birth, one with
 // both names blank, an infant of age 0, and flags for the report filters.
 inline void addPeople(StoreFixture& s) {
-    s.addPerson({"smith", "Ann", ymd(1980, 3, 15), 30, 1, 0, "555-1234"});
-    s.addPerson({"Élodie", "Y", ymd(1985, 5, 5), 25});
-    s.addPerson({"Nobody", "Nodate", kNoDate, 0});
-    s.addPerson({"", "", ymd(2000, 5, 5), 10});
-    s.addPerson({"Smith", "bob", ymd(1975, 11, 2), 35, 0, 0, "", "   "});
-    s.addPerson({"élodie", "X", ymd(1990, 1, 20), 20});
-    s.addPerson({"Baby", "New", ymd(2010, 5, 20), 0});
-    s.addPerson({"Zed", "Adam", ymd(1960, 5, 30), 50, 0, 1, "", "zed@example.org"});
+    s.addPerson({.last = "smith",
+                 .first = "Ann",
+                 .dob = ymd(1980, 3, 15),
+                 .age = 30,
+                 .skipPrint = 1,
+                 .homePhone = "555-1234"});
+    s.addPerson({.last = "Élodie", .first = "Y", .dob = ymd(1985, 5, 5), .age = 25});
+    s.addPerson({.last = "Nobody", .first = "Nodate"});
+    s.addPerson({.dob = ymd(2000, 5, 5), .age = 10});
+    s.addPerson(
+        {.last = "Smith", .first = "bob", .dob = ymd(1975, 11, 2), .age = 35, .email = "   "});
+    s.addPerson({.last = "élodie", .first = "X", .dob = ymd(1990, 1, 20), .age = 20});
+    s.addPerson({.last = "Baby", .first = "New", .dob = ymd(2010, 5, 20)});
+    s.addPerson({.last = "Zed",
+                 .first = "Adam",
+                 .dob = ymd(1960, 5, 30),
+                 .age = 50,
+                 .updateAge = 1,
+                 .email = "zed@example.org"});
 }
 
 inline void addReminders(StoreFixture& s) {

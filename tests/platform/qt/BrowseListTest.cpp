@@ -25,8 +25,9 @@ class BrowseListTest : public ::testing::Test {
         for (int i = 0; i < 1000; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "P%04d", (i * 389) % 1000);  // inserted out of order
-            s.addPerson(
-                {name, "", i % 10 == 0 ? kNoDate : ymd(1950 + i % 50, 1 + i % 12, 1 + i % 28), 30});
+            s.addPerson({.last = name,
+                         .dob = i % 10 == 0 ? kNoDate : ymd(1950 + i % 50, 1 + i % 12, 1 + i % 28),
+                         .age = 30});
         }
         ASSERT_TRUE(s.people().commitTransaction());
         list = std::make_unique<BrowseList>(s.people(), QStringLiteral("Browse:2"));
@@ -83,7 +84,7 @@ TEST_F(BrowseListTest, ReloadKeepsTheRecordItWasGiven) {
     list->setSortOrder({birkey::NameKey, "", bir::LASTNAME});
     list->selectRow(700);
     const KeyPosition at{s.people().buffer().values(), s.people().buffer().position()};
-    s.addPerson({"A-first", "", ymd(1980, 1, 1), 40});
+    s.addPerson({.last = "A-first", .dob = ymd(1980, 1, 1), .age = 40});
     EXPECT_EQ(list->reload(&at), 1001);
     EXPECT_EQ(list->currentRow(), 701);
     EXPECT_EQ(s.people().buffer().text(bir::LASTNAME), "P0700");

@@ -47,7 +47,7 @@ struct HostileFile : StoreFixture {
     HostileFile() {
         EXPECT_TRUE(people().open());
         for (const char* last : {"Brown", "Miller", "Young"})
-            addPerson({last, "A", ymd(1980, 3, 15)});
+            addPerson({.last = last, .first = "A", .dob = ymd(1980, 3, 15)});
         people().close();
     }
     std::vector<std::string> byName(const std::string& filter = {}) {
@@ -199,7 +199,8 @@ TEST(HostileFiles, ReportFiltersSeeWhatTheRecordsRead) {
 TEST(HostileFiles, PagingThroughANumberKeyEndsWithEveryRecordOnce) {
     HostileFile s;
     ASSERT_TRUE(s.people().open());
-    for (int i = 0; i < 70; ++i) s.addPerson({"P" + std::to_string(100 + i), "A", kNoDate, 20});
+    for (int i = 0; i < 70; ++i)
+        s.addPerson({.last = "P" + std::to_string(100 + i), .first = "A", .age = 20});
     s.people().close();
     otherTool(s.bday,
               "UPDATE BDAY SET AGE = 1e308 WHERE LASTNAME IN ('Brown', 'P150');"

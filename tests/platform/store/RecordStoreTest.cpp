@@ -148,7 +148,7 @@ TEST(RecordStore, TwoThreadsSeeEachOthersWritesAndAStaleUpdateIsRefused) {
     FileAccessManager& mine = s.people();
     FileAccessManager& theirs = other.files().birthdays();
     ASSERT_TRUE(mine.open() && theirs.open());
-    s.addPerson({"Smith", "Ann"});
+    s.addPerson({.last = "Smith", .first = "Ann"});
 
     theirs.buffer().setText(bir::LASTNAME, "SMITH");
     theirs.buffer().setText(bir::FIRSTNAME, "ann");
@@ -180,8 +180,8 @@ TEST(RecordStore, TwoThreadsSeeEachOthersWritesAndAStaleUpdateIsRefused) {
 TEST(RecordStore, TwoPeopleWithTheSameNameAreBothKept) {
     StoreFixture s;
     ASSERT_TRUE(s.people().open());
-    s.addPerson({"Smith", "John", ymd(1980, 3, 15)});
-    s.addPerson({"Smith", "John", ymd(1990, 7, 1)});
+    s.addPerson({.last = "Smith", .first = "John", .dob = ymd(1980, 3, 15)});
+    s.addPerson({.last = "Smith", .first = "John", .dob = ymd(1990, 7, 1)});
     EXPECT_EQ(s.people().recordCount(), 2);
 }
 
@@ -208,7 +208,8 @@ TEST(RecordStore, AFileThatIsNotAValidStoreIsNeverTouched) {
     StoreFixture source;
     ASSERT_TRUE(source.people().open() && source.reminders().open());
     for (int i = 0; i < 300; ++i)
-        source.addPerson({"Person" + std::to_string(i), "X", ymd(1970, 1, 1 + i % 28)});
+        source.addPerson(
+            {.last = "Person" + std::to_string(i), .first = "X", .dob = ymd(1970, 1, 1 + i % 28)});
     source.people().close();
     source.reminders().close();
     const std::string valid = readBytes(source.folder / "BDAY.tps");
@@ -259,7 +260,7 @@ TEST(RecordStore, AFileThatCannotBeCreatedIsReported) {
 TEST(RecordStore, AFileLockedByAnotherProgramOpensReadOnlyAfterTheMessage) {
     StoreFixture s;
     ASSERT_TRUE(s.people().open());
-    s.addPerson({"Smith", "Ann"});
+    s.addPerson({.last = "Smith", .first = "Ann"});
     s.people().close();
 
     SqliteDatabase holder;  // another program in the middle of a write

@@ -47,7 +47,7 @@ TEST(SortKeys, NamesSortAsAReaderExpectsAndEqualityIgnoresCase) {
     StoreFixture s;
     ASSERT_TRUE(s.people().open());
     for (const char* last : {"Zed", "Élodie", "Emma", "Çelik", "Åberg", "Elodie", "Celik", "aberg"})
-        s.addPerson({last, "A"});
+        s.addPerson({.last = last, .first = "A"});
     EXPECT_THAT(byName(s), ElementsAreArray({"aberg/A", "Åberg/A", "Celik/A", "Çelik/A", "Elodie/A",
                                              "Élodie/A", "Emma/A", "Zed/A"}));
     struct Case {
@@ -70,7 +70,7 @@ TEST(SortKeys, NamesSortAsAReaderExpectsAndEqualityIgnoresCase) {
 TEST(SortKeys, StockSqliteChecksAndChangesTheFiles) {
     StoreFixture s;
     ASSERT_TRUE(s.people().open() && s.reminders().open());
-    for (const char* last : {"Brown", "Miller", "Young"}) s.addPerson({last, "A"});
+    for (const char* last : {"Brown", "Miller", "Young"}) s.addPerson({.last = last, .first = "A"});
     s.addReminder("dentist", ymd(2026, 4, 3));
     const auto bday = s.folder / "BDAY.tps";
     const auto rems = s.folder / "REMS.tps";
@@ -207,7 +207,7 @@ void makeFirstLayout(const std::filesystem::path& file) {
 TEST(SortKeys, AFileOfTheFirstLayoutGetsItsKeysRebuiltAfterACopy) {
     StoreFixture s;
     ASSERT_TRUE(s.people().open());
-    for (const char* last : {"Zed", "Élodie", "Emma"}) s.addPerson({last, "A"});
+    for (const char* last : {"Zed", "Élodie", "Emma"}) s.addPerson({.last = last, .first = "A"});
     s.people().close();
     const auto file = s.folder / "BDAY.tps";
     makeFirstLayout(file);
@@ -227,7 +227,7 @@ TEST(SortKeys, AFileOfTheFirstLayoutGetsItsKeysRebuiltAfterACopy) {
 TEST(SortKeys, AFailedRebuildLeavesTheFileAsItWas) {
     StoreFixture s;
     ASSERT_TRUE(s.people().open());
-    s.addPerson({"Emma", "A"});
+    s.addPerson({.last = "Emma", .first = "A"});
     s.people().close();
     const auto file = s.folder / "BDAY.tps";
     makeFirstLayout(file);
@@ -244,7 +244,7 @@ TEST(SortKeys, AFailedRebuildLeavesTheFileAsItWas) {
 TEST(SortKeys, KeysBuiltUnderOtherRulesAreRebuilt) {
     StoreFixture s;
     ASSERT_TRUE(s.people().open());
-    for (const char* last : {"Brown", "Miller"}) s.addPerson({last, "A"});
+    for (const char* last : {"Brown", "Miller"}) s.addPerson({.last = last, .first = "A"});
     s.people().close();
     const auto file = s.folder / "BDAY.tps";
     ASSERT_EQ(sqliteShell(file,

@@ -256,7 +256,8 @@ TEST(LargeViews, ReadAcrossChunksInBothDirections) {
     for (int i = 0; i < 700; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "P%04d", (i * 37) % 700);
-        s.addPerson({name, "", ymd(1950 + i % 50, 1 + i % 12, 1 + i % 28), 1 + i % 90});
+        s.addPerson(
+            {.last = name, .dob = ymd(1950 + i % 50, 1 + i % 12, 1 + i % 28), .age = 1 + i % 90});
     }
     for (int i = 0; i < 700; ++i) {
         char name[16];
