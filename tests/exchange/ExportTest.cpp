@@ -136,7 +136,7 @@ std::string controlCharacters(const std::string& bytes) {
 // read back with the same text.
 TEST(ExportText, TextThatIsNotUtf8OrHoldsControlCharactersIsWrittenClean) {
     StoreFixture f;
-    test::FullPerson p;
+    test::Person p;
     p.last = "Placeholder";
     p.first = "X";
     p.dob = composeDate(3, 15, 1980);

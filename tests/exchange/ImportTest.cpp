@@ -131,7 +131,7 @@ TEST(Import, PeopleGetTheFieldsTheEntryFormDerives) {
 
 TEST(Import, PeopleAlreadyPresentAreSkippedAsTheNameKeyCompares) {
     StoreFixture f;
-    test::FullPerson p;
+    test::Person p;
     p.last = "DUPONT";
     p.first = "élodie";
     p.dob = composeDate(5, 1, 1990);

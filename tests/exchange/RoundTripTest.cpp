@@ -85,7 +85,7 @@ TEST_P(RoundTrip, ExportThenImportGivesTheSamePeople) {
 
 // A person with every entered field as long as the record holds it reads back whole.
 TEST_P(RoundTrip, TheLongestValuesTheRecordHoldsReadBack) {
-    test::FullPerson p;
+    test::Person p;
     std::size_t start = 0;
     const auto fill = [&start](std::string& text, int field) {
         text = awkwardText(static_cast<std::size_t>(
@@ -98,11 +98,11 @@ TEST_P(RoundTrip, TheLongestValuesTheRecordHoldsReadBack) {
     fill(p.nick, bir::NICKNAME);
     fill(p.maiden, bir::MAIDENNAME);
     fill(p.place, bir::PLACEBORN);
-    fill(p.note, bir::NOTES);
-    for (int line = 0; line < 5; ++line) fill(p.add[line], bir::ADD1 + line);
+    fill(p.comment, bir::NOTES);
+    for (int line = 0; line < 5; ++line) fill(p.address[line], bir::ADD1 + line);
     fill(p.state, bir::STATECODE);
     fill(p.post, bir::POSTCODE);
-    fill(p.home, bir::HOMEPHONE);
+    fill(p.homePhone, bir::HOMEPHONE);
     fill(p.work, bir::WORKPHONE);
     fill(p.mobile, bir::MOBILEPHONE);
     fill(p.fax, bir::FAX);
@@ -115,8 +115,8 @@ TEST_P(RoundTrip, TheLongestValuesTheRecordHoldsReadBack) {
     p.notes = std::string(cutToCharacters(lines, kMemoCapacity));
     p.dob = composeDate(12, 31, 1899);
     p.time = composeTime(23, 59, 59);
-    p.noAgeUpdate = 1;
-    p.notInReports = 1;
+    p.updateAge = 1;
+    p.skipPrint = 1;
 
     StoreFixture from;
     test::addFull(from.people(), p);
@@ -137,7 +137,7 @@ TEST_P(RoundTrip, TheLongestValuesTheRecordHoldsReadBack) {
 // person as the record holds them (55 characters), and the file reads back.
 TEST_P(RoundTrip, AnOverlongValueInTheRecordFileIsWrittenAsTheRecordHoldsIt) {
     StoreFixture from;
-    test::FullPerson p;
+    test::Person p;
     p.last = "Long";
     p.first = "Address";
     test::addFull(from.people(), p);

@@ -16,14 +16,6 @@
 
 namespace ntx::test {
 
-struct AgedPerson {
-    std::string last;
-    Date dob = kNoDate;
-    Date asAt = kNoDate;
-    int age = 0;
-    int updateAge = 0;
-};
-
 // One person as stored.
 struct StoredAge {
     std::int64_t rowid = 0;
@@ -36,15 +28,12 @@ struct StoredAge {
     friend bool operator==(const StoredAge&, const StoredAge&) = default;
 };
 
-inline void addAged(FileAccessManager& file, const AgedPerson& p) {
+// Inserts a person with the composed name the lists show (the last name).
+inline void addAged(FileAccessManager& file, const Person& p) {
     RecordBuffer& b = file.buffer();
-    b.clear();
-    b.setText(bir::LASTNAME, p.last);
+    fillPerson(b, p);
     b.setText(bir::CLIPNAME, p.last);
-    b.setDate(bir::DOB, p.dob);
-    b.setDate(bir::ASAT, p.asAt);
-    b.setNumber(bir::AGE, p.age);
-    b.setNumber(bir::UPDATEAGE, p.updateAge);
+    setOtherFields(b, p);
     if (!file.insert()) throw std::runtime_error("insert failed: " + p.last);
 }
 
@@ -55,7 +44,11 @@ inline void addMany(FileAccessManager& file, int count) {
     for (int i = 0; i < count; ++i) {
         const Date dob = i % 11 == 0 ? kNoDate : ymd(1930 + i % 80, 1 + i % 12, 1 + i % 28);
         const Date asAt = i % 13 == 0 ? kNoDate : ymd(2000, 1, 1);
-        addAged(file, {"P" + std::to_string(i), dob, asAt, 1, i % 7 == 0 ? 1 : 0});
+        addAged(file, {.last = "P" + std::to_string(i),
+                       .dob = dob,
+                       .age = 1,
+                       .asAt = asAt,
+                       .updateAge = i % 7 == 0 ? 1 : 0});
     }
     if (!file.commitTransaction()) throw std::runtime_error("no commit");
 }

@@ -13,7 +13,7 @@ namespace ntx {
 namespace {
 
 using test::addAged;
-using test::AgedPerson;
+using test::Person;
 using test::storedAges;
 using test::ymd;
 
@@ -53,11 +53,17 @@ TEST(AgeUpdateRule, CompletedYearsOnTheDayOfTheUpdate) {
 struct SmallFile : test::StoreFixture {
     SmallFile() {
         EXPECT_TRUE(people().open());
-        addAged(people(), {"Ann", ymd(1980, 6, 15), ymd(2001, 1, 1), 20});
-        addAged(people(), {"Excluded", ymd(1970, 1, 1), ymd(2001, 1, 1), 31, 1});
-        addAged(people(), {"NoBirth", kNoDate, ymd(2001, 1, 1), 7});
-        addAged(people(), {"NoAsAt", ymd(1990, 3, 3), kNoDate, 9});
-        addAged(people(), {"Leap", ymd(2000, 2, 29), ymd(2010, 5, 5), 10});
+        addAged(people(),
+                {.last = "Ann", .dob = ymd(1980, 6, 15), .age = 20, .asAt = ymd(2001, 1, 1)});
+        addAged(people(), {.last = "Excluded",
+                           .dob = ymd(1970, 1, 1),
+                           .age = 31,
+                           .asAt = ymd(2001, 1, 1),
+                           .updateAge = 1});
+        addAged(people(), {.last = "NoBirth", .age = 7, .asAt = ymd(2001, 1, 1)});
+        addAged(people(), {.last = "NoAsAt", .dob = ymd(1990, 3, 3), .age = 9});
+        addAged(people(),
+                {.last = "Leap", .dob = ymd(2000, 2, 29), .age = 10, .asAt = ymd(2010, 5, 5)});
     }
     ~SmallFile() { people().close(); }
     std::filesystem::path path() { return people().path(); }

@@ -46,7 +46,10 @@ struct BackupFixture : test::FrameFixture {
         std::ofstream(folder / "viewlic.txt") << "licence";
         FileAccessManager& file = first.files().birthdays();
         EXPECT_TRUE(file.open());
-        test::addAged(file, {"Ann", test::ymd(1980, 1, 1), test::ymd(2000, 1, 1), 20});
+        test::addAged(file, {.last = "Ann",
+                             .dob = test::ymd(1980, 1, 1),
+                             .age = 20,
+                             .asAt = test::ymd(2000, 1, 1)});
         file.close();
         openFrame();
     }

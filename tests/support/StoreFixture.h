@@ -2,6 +2,7 @@
 // A temporary folder with a recorded message box and a thread whose file set lives there,
 // plus small helpers to put people and reminders into the files.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -21,13 +22,27 @@ namespace ntx::test {
 struct Person {
     std::string last;
     std::string first;
+    std::string second;
+    std::string nick;
+    std::string maiden;
     Date dob = kNoDate;
+    Time time = kNoTime;
     int age = 0;
     Date asAt = kNoDate;
-    int updateAge = 0;
-    int skipPrint = 0;
+    int updateAge = 0;  // 1: left out of the age update
+    int skipPrint = 0;  // 1: left out of reports
+    std::string place;
+    std::string comment;
+    std::array<std::string, 5> address = {};
+    std::string state;
+    std::string post;
     std::string homePhone;
+    std::string work;
+    std::string mobile;
+    std::string fax;
     std::string email;
+    std::string email2;
+    std::string photo;
     std::string notes;                                       // the memo
     std::vector<std::pair<int, std::string>> texts = {};     // other text fields
     std::vector<std::pair<int, std::int64_t>> numbers = {};  // other number fields
@@ -37,9 +52,17 @@ struct Person {
 // the date of birth. The other fields (texts, numbers) go in with setOtherFields(), last.
 inline void fillPerson(RecordBuffer& b, const Person& p) {
     b.clear();
-    b.setText(bir::LASTNAME, p.last);
-    b.setText(bir::FIRSTNAME, p.first);
+    const std::pair<int, const std::string*> texts[] = {
+        {bir::LASTNAME, &p.last},   {bir::FIRSTNAME, &p.first},    {bir::SECONDNAME, &p.second},
+        {bir::NICKNAME, &p.nick},   {bir::MAIDENNAME, &p.maiden},  {bir::PLACEBORN, &p.place},
+        {bir::NOTES, &p.comment},   {bir::ADD1, &p.address[0]},    {bir::ADD2, &p.address[1]},
+        {bir::ADD3, &p.address[2]}, {bir::ADD4, &p.address[3]},    {bir::ADD5, &p.address[4]},
+        {bir::STATECODE, &p.state}, {bir::POSTCODE, &p.post},      {bir::HOMEPHONE, &p.homePhone},
+        {bir::WORKPHONE, &p.work},  {bir::MOBILEPHONE, &p.mobile}, {bir::FAX, &p.fax},
+        {bir::EMAIL, &p.email},     {bir::EMAIL2, &p.email2},      {bir::PHOTOIMAGEPATH, &p.photo}};
+    for (const auto& [field, text] : texts) b.setText(field, *text);
     b.setDate(bir::DOB, p.dob);
+    b.setNumber(bir::TIMEBORN, p.time);
     if (p.dob != kNoDate) {
         b.setNumber(bir::MONTHTAG, monthOf(p.dob));
         b.setNumber(bir::DAYBORN, dayOf(p.dob));
@@ -48,8 +71,6 @@ inline void fillPerson(RecordBuffer& b, const Person& p) {
     b.setDate(bir::ASAT, p.asAt);
     b.setNumber(bir::UPDATEAGE, p.updateAge);
     b.setNumber(bir::SKIPPRINTBIRTH, p.skipPrint);
-    b.setText(bir::HOMEPHONE, p.homePhone);
-    b.setText(bir::EMAIL, p.email);
     b.setMemo(p.notes);
 }
 
