@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "maintenance/AgeUpdate.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/store/StoreFile.h"
 

@@ -184,40 +184,32 @@ QPixmap drawIcon(Painter paint, int size) {
     return pixmap;
 }
 
-// A soft blue-grey gradient behind the frame's client area and toolbar.
-QPixmap drawBackground() {
-    QPixmap pixmap(64, 512);
+// A strip 64 pixels wide running through `stops` from top to bottom, tiled behind a window.
+QPixmap gradientStrip(int height, const QGradientStops& stops) {
+    QPixmap pixmap(64, height);
     QPainter p(&pixmap);
-    QLinearGradient g(0, 0, 0, 512);
-    g.setColorAt(0, QColor(214, 226, 240));
-    g.setColorAt(1, QColor(168, 188, 214));
+    QLinearGradient g(0, 0, 0, height);
+    g.setStops(stops);
     p.fillRect(pixmap.rect(), g);
     return pixmap;
+}
+
+// A soft blue-grey gradient behind the frame's client area and toolbar.
+QPixmap drawBackground() {
+    return gradientStrip(512, {{0, QColor(214, 226, 240)}, {1, QColor(168, 188, 214)}});
 }
 
 // The small viewers' background: a pale grey-green gradient.
 QPixmap drawViewerBackground() {
-    QPixmap pixmap(64, 512);
-    QPainter p(&pixmap);
-    QLinearGradient g(0, 0, 0, 512);
-    g.setColorAt(0, QColor(236, 242, 236));
-    g.setColorAt(1, QColor(206, 218, 208));
-    p.fillRect(pixmap.rect(), g);
-    return pixmap;
+    return gradientStrip(512, {{0, QColor(236, 242, 236)}, {1, QColor(206, 218, 208)}});
 }
 
-// The entry forms' background: a pale blue-grey gradient.
+// The entry forms' background: a pale blue-grey gradient, light at the top and bottom,
+// darker between: tiled down a tall window it shows no seam.
 QPixmap drawFormBackground() {
-    // Light at the top and bottom, darker between: tiled down a tall window it shows no
-    // seam.
-    QPixmap pixmap(64, 1024);
-    QPainter p(&pixmap);
-    QLinearGradient g(0, 0, 0, 1024);
-    g.setColorAt(0, QColor(238, 242, 248));
-    g.setColorAt(0.5, QColor(212, 222, 236));
-    g.setColorAt(1, QColor(238, 242, 248));
-    p.fillRect(pixmap.rect(), g);
-    return pixmap;
+    return gradientStrip(
+        1024,
+        {{0, QColor(238, 242, 248)}, {0.5, QColor(212, 222, 236)}, {1, QColor(238, 242, 248)}});
 }
 
 // The About window's background: a warm gradient with a faint cake.

@@ -79,10 +79,9 @@ Result<std::int64_t> RecordInserter::insert(const RecordValues& values) {
 
 KeyLookup::KeyLookup(const SqliteDatabase& db, const FileDef& def, int key, int components,
                      std::vector<int> numbers)
-    : db_(db), def_(def), key_(key), components_(components), numbers_(std::move(numbers)) {
-    const KeyQuery query(def, key);
+    : db_(db), query_(def, key), components_(components), numbers_(std::move(numbers)) {
     std::string sql = "SELECT _rowid_ FROM " + quoteIdentifier(def.label) + " WHERE " +
-                      query.presentTerm() + " AND " + query.equalTerm(components);
+                      query_.presentTerm() + " AND " + query_.equalTerm(components);
     for (int field : numbers_) sql += " AND " + column(def, field) + " = ?";
     // Any one match, found through the key's index.
     error_ = prepareOrWhy(select_, db, sql + " LIMIT 1");
@@ -91,7 +90,7 @@ KeyLookup::KeyLookup(const SqliteDatabase& db, const FileDef& def, int key, int 
 Result<std::int64_t> KeyLookup::find(const RecordValues& values) {
     if (!error_.empty()) return Failure{ErrorCode::RecordReadError, error_};
     select_.reset();
-    int next = KeyQuery(def_, key_).bindKeyValues(select_, 1, values, components_);
+    int next = query_.bindKeyValues(select_, 1, values, components_);
     for (int field : numbers_)
         select_.bind(next++, values.fields[static_cast<std::size_t>(field)].number);
     const int rc = select_.step();
@@ -124,8 +123,8 @@ FieldUpdate::FieldUpdate(const SqliteDatabase& db, const FileDef& def, std::vect
     }
 }
 
-Result<bool> FieldUpdate::apply(std::int64_t rowid, const std::vector<std::int64_t>& values,
-                                const std::vector<std::int64_t>& guards) {
+Result<bool> FieldUpdate::apply(std::int64_t rowid, std::initializer_list<std::int64_t> values,
+                                std::initializer_list<std::int64_t> guards) {
     if (!error_.empty()) return Failure{ErrorCode::RecordUpdateError, error_};
     update_.reset();
     int next = 1;

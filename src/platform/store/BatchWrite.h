@@ -6,8 +6,10 @@
 // larger page cache for the length of a pass. Every SQL text of such passes is made here.
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
+#include "platform/store/KeyQuery.h"
 #include "platform/store/RecordBuffer.h"
 #include "platform/store/RecordLayout.h"
 #include "platform/store/Result.h"
@@ -49,8 +51,7 @@ class KeyLookup {
 
   private:
     const SqliteDatabase& db_;
-    const FileDef& def_;
-    int key_;
+    KeyQuery query_;
     int components_;
     std::vector<int> numbers_;
     SqliteStatement select_;
@@ -67,8 +68,8 @@ class FieldUpdate {
     [[nodiscard]] const std::string& error() const { return error_; }
     // Writes `values` (one per set field) if the row exists and its guard fields hold
     // `guards` (one per guard field): whether a row was changed, or the failure.
-    Result<bool> apply(std::int64_t rowid, const std::vector<std::int64_t>& values,
-                       const std::vector<std::int64_t>& guards);
+    Result<bool> apply(std::int64_t rowid, std::initializer_list<std::int64_t> values,
+                       std::initializer_list<std::int64_t> guards);
     // The set and guard fields of the row as stored, read as a record reads them (set fields
     // first); an empty list when the row is gone.
     Result<std::vector<std::int64_t>> read(std::int64_t rowid);

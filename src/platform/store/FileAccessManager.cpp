@@ -167,8 +167,10 @@ bool FileAccessManager::validate() {
 }
 
 void FileAccessManager::holdForLongWrite(bool held) {
-    const std::string key = heldKey(path());
     auto& writes = longWrites();
+    // Every manager lets go as it ends: with nothing held, that costs nothing.
+    if (!held && writes.empty()) return;
+    const std::string key = heldKey(path());
     if (held) {
         writes[key] = this;
     } else if (auto it = writes.find(key); it != writes.end() && it->second == this) {
