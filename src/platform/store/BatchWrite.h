@@ -12,7 +12,7 @@
 #include "platform/store/KeyQuery.h"
 #include "platform/store/RecordBuffer.h"
 #include "platform/store/RecordLayout.h"
-#include "platform/store/Result.h"
+#include "platform/base/Result.h"
 #include "platform/store/Sqlite.h"
 
 namespace ntx {

@@ -10,23 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/ErrorCode.h"
 #include "platform/services/MessageService.h"
 
 namespace ntx {
-
-enum class ErrorCode {
-    None,
-    FileCreationError,
-    AccessDenied,
-    FileAccessError,
-    RecordInsertError,
-    RecordUpdateError,
-    RecordDeleteError,
-    RecordReadError,
-    RangeError,
-    NoRecords,
-    FilterError,
-};
 
 // Values filled into a message's %File, %ErrorText, %Field and %Message.
 struct ErrorDetails {

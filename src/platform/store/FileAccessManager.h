@@ -12,7 +12,7 @@
 #include "platform/store/ErrorManager.h"
 #include "platform/store/RecordBuffer.h"
 #include "platform/store/RecordLayout.h"
-#include "platform/store/Result.h"
+#include "platform/base/Result.h"
 #include "platform/store/Sqlite.h"
 #include "platform/store/StoreFile.h"
 

@@ -16,7 +16,7 @@
 #include "platform/store/FileAccessManager.h"
 #include "platform/store/Filter.h"
 #include "platform/store/KeyQuery.h"
-#include "platform/store/Result.h"
+#include "platform/base/Result.h"
 #include "platform/store/StoreFile.h"
 
 namespace ntx {

@@ -1,0 +1,83 @@
+#pragma once
+// The outcome of everything that can fail below the windows: the value, or the failure with
+// its text for the user. Result<void> (Status) is the outcome of work that gives no value.
+// Store operations have also reported their failure through the thread's error manager
+// (which showed it, unless it collects; see ErrorManager) before they return it; other
+// callers decide themselves whether and how to show the text.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "platform/base/ErrorCode.h"
+
+namespace ntx {
+
+struct Failure {
+    ErrorCode code = ErrorCode::None;
+    std::string text;
+};
+
+// A failure that has no standard message of its own, only its text.
+[[nodiscard]] inline Failure failure(std::string text) {
+    return Failure{ErrorCode::None, std::move(text)};
+}
+
+template <class T>
+class [[nodiscard]] Result {
+  public:
+    Result(T value) : value_(std::move(value)) {}              // NOLINT: a value is a success
+    Result(Failure failure) : failure_(std::move(failure)) {}  // NOLINT: and a failure one
+
+    [[nodiscard]] bool ok() const { return value_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    [[nodiscard]] const T& value() const& { return *value_; }
+    [[nodiscard]] T& value() & { return *value_; }
+    [[nodiscard]] T valueOr(T fallback) const { return value_ ? *value_ : std::move(fallback); }
+    [[nodiscard]] const Failure& failure() const { return failure_; }
+    [[nodiscard]] const std::string& error() const { return failure_.text; }
+
+    const T& operator*() const& { return *value_; }
+    T& operator*() & { return *value_; }
+    const T* operator->() const { return &*value_; }
+    T* operator->() { return &*value_; }
+
+    friend bool operator==(const Result& r, const T& v) { return r.ok() && *r.value_ == v; }
+    friend void PrintTo(const Result& r, std::ostream* os) {
+        if (r.ok()) {
+            *os << *r.value_;
+        } else {
+            *os << "failure: " << r.failure_.text;
+        }
+    }
+
+  private:
+    std::optional<T> value_;
+    Failure failure_;
+};
+
+// Success, or the failure with its text.
+template <>
+class [[nodiscard]] Result<void> {
+  public:
+    Result() = default;                                                       // success
+    Result(Failure failure) : failure_(std::move(failure)), failed_(true) {}  // NOLINT
+
+    [[nodiscard]] bool ok() const { return !failed_; }
+    explicit operator bool() const { return ok(); }
+    [[nodiscard]] const Failure& failure() const { return failure_; }
+    [[nodiscard]] const std::string& error() const { return failure_.text; }
+
+    friend void PrintTo(const Result& r, std::ostream* os) {
+        *os << (r.ok() ? std::string("ok") : "failure: " + r.failure_.text);
+    }
+
+  private:
+    Failure failure_;
+    bool failed_ = false;
+};
+
+using Status = Result<void>;
+
+}  // namespace ntx
