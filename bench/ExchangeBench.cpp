@@ -69,7 +69,7 @@ long peakKilobytes() {
 const std::filesystem::path& csvFile() {
     static const auto file = [] {
         const auto f = work() / "all.csv";
-        if (!exportTo(bench::benchmarkFolder(), ExchangeFormat::Csv, f).ok) std::abort();
+        if (!exportTo(bench::benchmarkFolder(), ExchangeFormat::Csv, f).outcome) std::abort();
         return f;
     }();
     return file;
@@ -77,7 +77,7 @@ const std::filesystem::path& csvFile() {
 const std::filesystem::path& vcardFile() {
     static const auto file = [] {
         const auto f = work() / "all.vcf";
-        if (!exportTo(bench::benchmarkFolder(), ExchangeFormat::VCard4, f).ok) std::abort();
+        if (!exportTo(bench::benchmarkFolder(), ExchangeFormat::VCard4, f).outcome) std::abort();
         return f;
     }();
     return file;
@@ -178,7 +178,7 @@ void Insert_Bare(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(path);
-        if (createStoreFile(path, def)) std::abort();
+        if (!createStoreFile(path, def)) std::abort();
         SqliteDatabase db;
         db.open(path.string(), SQLITE_OPEN_READWRITE);
         state.ResumeTiming();

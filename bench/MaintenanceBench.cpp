@@ -36,7 +36,7 @@ struct Files {
         folder = source.parent_path().string() + "-maintenance";
         backups = folder / "backups";
         std::filesystem::create_directories(backups);
-        if (copyStoreFile(source, folder / "BDAY.tps")) std::abort();
+        if (!copyStoreFile(source, folder / "BDAY.tps")) std::abort();
         people = std::make_unique<FileAccessManager>(birthdayFile(), errors, folder);
         if (!people->open()) std::abort();
         if (bare.open((folder / "BDAY.tps").string(), SQLITE_OPEN_READWRITE) != SQLITE_OK)
@@ -109,7 +109,7 @@ void bareBackup(const std::filesystem::path& to) {
 
 void SafetyCopy_Store(benchmark::State& state) {
     for (auto _ : state) {
-        if (copyStoreFile(files().folder / "BDAY.tps", files().folder / kSafetyCopyName))
+        if (!copyStoreFile(files().folder / "BDAY.tps", files().folder / kSafetyCopyName))
             std::abort();
     }
 }
@@ -121,7 +121,7 @@ void SafetyCopy_Bare(benchmark::State& state) {
 void Backup_Store(benchmark::State& state) {
     const BackupItem& birthdays = backupItems()[3];
     for (auto _ : state) {
-        if (backUpFile(birthdays, files().folder, files().backups)) std::abort();
+        if (!backUpFile(birthdays, files().folder, files().backups)) std::abort();
     }
 }
 

@@ -80,7 +80,7 @@ bool generatePeople(const std::filesystem::path& folder, int count, std::uint32_
             return false;
         }
     }
-    const bool ok = people.commitTransaction();
+    const bool ok = people.commitTransaction().ok();
     people.close();
     return ok;
 }

@@ -132,11 +132,13 @@ CsvReader::Column columnOf(const std::string& header) {
 
 CsvReader::CsvReader(const std::filesystem::path& path) : lines_(path) {}
 
-bool CsvReader::record(std::vector<std::string>& fields, std::string& problem, int& line) {
+bool CsvReader::record(CsvRecord& into) {
+    std::vector<std::string>& fields = into.fields;
+    into.problem.clear();
     fields.assign(1, std::string());
     std::string text;
     if (!lines_.read(text)) return false;
-    line = lines_.lineNumber();
+    into.line = lines_.lineNumber();
     bool quoted = false;
     std::size_t size = 0;
     for (;;) {
@@ -145,10 +147,10 @@ bool CsvReader::record(std::vector<std::string>& fields, std::string& problem, i
             // The line reader kept only the beginning of a longer line. Outside a quoted field
             // the next line begins the next record; inside one the rest of the file cannot be
             // told apart from the field, so reading ends.
-            problem = quoted ? "a quoted field opened on this line is longer than " +
-                                   longestLineText() +
-                                   " or not closed; the rest of the file is not read"
-                             : "it is longer than " + longestLineText();
+            into.problem = quoted ? "a quoted field opened on this line is longer than " +
+                                        longestLineText() +
+                                        " or not closed; the rest of the file is not read"
+                                  : "it is longer than " + longestLineText();
             ended_ = quoted;
             return true;
         }
@@ -171,7 +173,7 @@ bool CsvReader::record(std::vector<std::string>& fields, std::string& problem, i
         }
         if (!quoted) return true;
         if (!lines_.read(text)) {
-            problem = "a quoted field opened on this line is not closed";
+            into.problem = "a quoted field opened on this line is not closed";
             ended_ = true;
             return true;
         }
@@ -193,8 +195,11 @@ void CsvReader::readHeader() {
     int best = 0;
     for (const auto& [c, n] : counts)
         if (n > best) best = n, separator_ = c;
-    std::vector<std::string> names;
-    if (!record(names, headerProblem_, headerLine_)) return;
+    CsvRecord header;
+    if (!record(header)) return;
+    const std::vector<std::string>& names = header.fields;
+    headerProblem_ = header.problem;
+    headerLine_ = header.line;
     if (!headerProblem_.empty()) {
         // Without the whole header no column can be told; no row is read.
         headerProblem_ = "the header row cannot be read: " + headerProblem_;
@@ -282,13 +287,14 @@ bool CsvReader::next(RecordBuffer& person, ReadOutcome& outcome) {
             return true;
         }
     }
-    std::vector<std::string> fields;
+    CsvRecord row;
+    const std::vector<std::string>& fields = row.fields;
     for (;;) {
         person.clear();
         outcome = {};
-        int line = 0;
-        if (ended_ || !record(fields, outcome.problem, line)) return false;
-        outcome.place = "line " + std::to_string(line);
+        if (ended_ || !record(row)) return false;
+        outcome.place = "line " + std::to_string(row.line);
+        outcome.problem = row.problem;
         if (!outcome.problem.empty()) return true;
         bool blank = true;
         for (const std::string& f : fields) blank = blank && trimmed(f).empty();

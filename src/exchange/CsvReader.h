@@ -38,8 +38,15 @@ class CsvReader : public PersonSource {
     };
 
   private:
-    // The fields of the next record; false at the end. Sets `problem` when it is broken.
-    bool record(std::vector<std::string>& fields, std::string& problem, int& line);
+    // A record as read: its fields, the line it starts on, and why it is broken (empty when
+    // it is not).
+    struct CsvRecord {
+        std::vector<std::string> fields;
+        int line = 0;
+        std::string problem;
+    };
+    // Reads the next record into `into`, reusing its storage; false at the end.
+    bool record(CsvRecord& into);
     void readHeader();
     void putRow(const std::vector<std::string>& fields, RecordBuffer& person,
                 ReadOutcome& outcome) const;

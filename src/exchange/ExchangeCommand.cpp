@@ -33,8 +33,8 @@ bool exportTo(ThreadContext& thread, ExchangeFormat format, const std::string& f
     std::string text = exportReport(summary, request);
     for (char& c : text)
         if (c == '|') c = '\n';
-    std::fprintf(summary.ok ? stdout : stderr, "%s\n", text.c_str());
-    return summary.ok;
+    std::fprintf(summary.outcome ? stdout : stderr, "%s\n", text.c_str());
+    return summary.outcome.ok();
 }
 
 bool importFrom(ThreadContext& thread, const std::string& file, bool dryRun) {
@@ -42,7 +42,7 @@ bool importFrom(ThreadContext& thread, const std::string& file, bool dryRun) {
                                                dryRun ? ImportMode::Plan : ImportMode::Write,
                                                SystemClock().today(), terminalProgress());
     for (const std::string& line : importReport(summary)) std::printf("%s\n", line.c_str());
-    return summary.error.empty();
+    return summary.outcome.ok();
 }
 
 }  // namespace

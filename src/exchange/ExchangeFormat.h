@@ -33,7 +33,7 @@ auto runWholePass(Pass& pass, const ExchangeProgress& progress) {
         if (progress && !progress(pass.fraction())) return pass.finish(true);
     }
     auto summary = pass.finish();
-    if (progress && summary.error.empty()) progress(1.0);
+    if (progress && summary.outcome) progress(1.0);
     return summary;
 }
 

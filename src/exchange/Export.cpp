@@ -36,14 +36,14 @@ void ExportPass::closeFiles() {
 }
 
 bool ExportPass::fail(const std::string& why) {
-    summary_.error = why;
+    summary_.outcome = failure(why);
     phase_ = Phase::Failed;
     return false;
 }
 
 // Opens the Birthday file, the temporary file and the selection of people.
 bool ExportPass::begin() {
-    peopleOpen_ = people_.open();
+    peopleOpen_ = people_.open().ok();
     if (!peopleOpen_) return fail("The Birthday file could not be opened.");
     out_.open(part_, std::ios::binary | std::ios::trunc);
     if (!out_) return fail("The file " + request_.file.string() + " cannot be written.");
@@ -102,7 +102,7 @@ bool ExportPass::step(std::chrono::steady_clock::time_point deadline) {
         summary_.people = done_ - summary_.withoutBirthday;
         phase_ = Phase::End;
         if (request_.format == ExchangeFormat::ICalendar && request_.withReminders) {
-            remindersOpen_ = reminders_.open();
+            remindersOpen_ = reminders_.open().ok();
             if (!remindersOpen_) return fail("The Reminder file could not be opened.");
             view_ = std::make_unique<View>(reminders_, ViewOptions{remkey::DateKey, "", 0, {}});
             total_ = view_->count().valueOr(0);
@@ -159,8 +159,7 @@ ExportSummary ExportPass::finish(bool stopped) {
         if (ec) fail("The file " + request_.file.string() + " cannot be written.");
     }
     if (phase_ == Phase::Failed) std::filesystem::remove(part_, ec);
-    summary_.ok = phase_ == Phase::End;
-    phase_ = summary_.ok ? Phase::End : Phase::Failed;
+    if (phase_ != Phase::End) phase_ = Phase::Failed;
     return summary_;
 }
 
@@ -178,7 +177,7 @@ ExportSummary exportPeople(FileAccessManager& people, FileAccessManager& reminde
 }
 
 std::string exportReport(const ExportSummary& summary, const ExportRequest& request) {
-    if (!summary.ok) return summary.error;
+    if (!summary.outcome) return summary.outcome.error();
     std::string text = std::to_string(summary.people) +
                        (summary.people == 1 ? " person" : " people") + " written to " +
                        request.file.string() + ".";

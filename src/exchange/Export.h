@@ -29,11 +29,10 @@ struct ExportRequest {
 };
 
 struct ExportSummary {
-    bool ok = false;
+    Status outcome;  // failed: why the export failed or stopped
     std::int64_t people = 0;
     std::int64_t reminders = 0;
     std::int64_t withoutBirthday = 0;  // people left out of a calendar: no date of birth
-    std::string error;                 // why the export failed or stopped
 };
 
 class BirthdayEvents;

@@ -44,7 +44,8 @@ std::optional<std::filesystem::path> lastExportFolder(const SettingsStore& setti
 void rememberExportFolder(SettingsStore& settings, const std::filesystem::path& file) {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
-    if (!ec) settings.updateValue(kSection, kFolderKey, folder.string());
+    // Unsaved, the next export opens in the folder the program starts in.
+    if (!ec) (void)settings.updateValue(kSection, kFolderKey, folder.string());
 }
 
 template <class W>
@@ -204,7 +205,7 @@ void ExportPeople::exportEnded(bool stopped) {
     const ExportSummary summary = pass_->finish(stopped);
     stopExport();
     setEnabled(true);
-    if (!summary.ok) {
+    if (!summary.outcome) {
         app_.ui.messages.show(
             {"Export...", exportReport(summary, pending_), MessageIcon::Exclamation});
         return;

@@ -62,15 +62,16 @@ ImportPass::~ImportPass() {
 }
 
 bool ImportPass::fail(const std::string& why) {
-    if (summary_.error.empty()) summary_.error = why;
+    if (summary_.outcome) summary_.outcome = failure(why);
     phase_ = Phase::Failed;
     return false;
 }
 
 // Opens the file read, the Birthday file and its transaction.
 bool ImportPass::begin() {
-    source_ = openPersonSource(file_, summary_.error);
-    if (!source_) return fail(summary_.error);
+    Result<std::unique_ptr<PersonSource>> source = openPersonSource(file_);
+    if (!source) return fail(source.error());
+    source_ = std::move(*source);
     target_ = &people_;
     std::error_code ec;
     if (mode_ == ImportMode::Plan && !std::filesystem::exists(people_.path(), ec)) {
@@ -94,8 +95,8 @@ bool ImportPass::begin() {
     // that the file is busy rather than waiting for its lock.
     target_->holdForLongWrite(true);
     writer_ = std::make_unique<PeopleWriter>(*target_);
-    if (!writer_->error().empty())
-        return fail("The Birthday file cannot be written: " + writer_->error());
+    if (!writer_->status())
+        return fail("The Birthday file cannot be written: " + writer_->status().error());
     phase_ = Phase::Reading;
     return true;
 }
@@ -111,21 +112,27 @@ bool ImportPass::step(std::chrono::steady_clock::time_point deadline) {
         completePerson(person, today_, outcome);
         if (!outcome.problem.empty()) {
             keep(s.problems, s.problemsLeftOut, outcome.place + ": " + outcome.problem);
-        } else if (const auto found = writer_->presence(person.values());
-                   found != PeopleWriter::Presence::Absent) {
-            ++(found == PeopleWriter::Presence::InFile ? s.skipped : s.twice);
-        } else if (!writer_->add(person.values())) {
-            return fail("The people could not be added; nothing has been added. " +
-                        writer_->error());
-        } else {
-            ++s.added;
-            for (const std::string& notice : outcome.notices)
-                keep(s.notices, s.noticesLeftOut, outcome.place + ": " + notice);
+        } else if (Status taken = take(person.values(), outcome); !taken) {
+            return fail("The people could not be added; nothing has been added. " + taken.error());
         }
         if (++n % kDeadlineEvery == 0 && std::chrono::steady_clock::now() >= deadline) return true;
     }
     phase_ = Phase::End;
     return false;
+}
+
+Status ImportPass::take(const RecordValues& person, const ReadOutcome& outcome) {
+    const Result<PeopleWriter::Presence> found = writer_->presence(person);
+    if (!found) return found.failure();
+    if (*found != PeopleWriter::Presence::Absent) {
+        ++(*found == PeopleWriter::Presence::InFile ? summary_.skipped : summary_.twice);
+        return {};
+    }
+    if (Status added = writer_->add(person); !added) return added;
+    ++summary_.added;
+    for (const std::string& notice : outcome.notices)
+        keep(summary_.notices, summary_.noticesLeftOut, outcome.place + ": " + notice);
+    return {};
 }
 
 double ImportPass::fraction() const {
@@ -138,7 +145,7 @@ ImportSummary ImportPass::finish(bool stopped) {
         fail(stopped ? "The import was stopped; nothing has been added."
                      : "The import was not finished; nothing has been added.");
     if (phase_ == Phase::End && mode_ == ImportMode::Write) {
-        summary_.written = target_->commitTransaction();
+        summary_.written = target_->commitTransaction().ok();
         if (!summary_.written)
             fail("The people could not be added; nothing has been added. " +
                  collectedErrors(target_->errors()));
@@ -172,7 +179,7 @@ ImportSummary importPeople(FileAccessManager& people, const std::filesystem::pat
 
 std::vector<std::string> importReport(const ImportSummary& s, std::size_t maxLines) {
     std::vector<std::string> lines;
-    if (!s.error.empty()) lines.push_back(s.error);
+    if (!s.outcome) lines.push_back(s.outcome.error());
     const auto people = [](std::int64_t n) {
         return std::to_string(n) + (n == 1 ? " person" : " people");
     };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "exchange/ExchangeFormat.h"
+#include "platform/base/Result.h"
 #include "platform/format/Dates.h"
 #include "platform/store/FileAccessManager.h"
 
@@ -33,7 +34,7 @@ struct ImportSummary {
     std::vector<std::string> notices;   // people added with something to know
     std::int64_t problemsLeftOut = 0;   // beyond the kept ones
     std::int64_t noticesLeftOut = 0;
-    std::string error;  // the import as a whole failed, stopped or could not start
+    Status outcome;  // failed: the import as a whole failed, stopped or could not start
     bool written = false;
 };
 
@@ -41,6 +42,7 @@ struct ImportSummary {
 inline constexpr std::size_t kKeptMessages = 1000;
 
 class PeopleWriter;
+struct ReadOutcome;
 class PersonSource;
 class ScratchFolder;
 
@@ -66,6 +68,8 @@ class ImportPass {
   private:
     enum class Phase { Start, Reading, End, Failed };
     bool begin();
+    // Adds the person read unless they are there already, and counts what happened.
+    Status take(const RecordValues& person, const ReadOutcome& outcome);
     bool fail(const std::string& why);
     void close();
 

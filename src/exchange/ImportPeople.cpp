@@ -96,8 +96,8 @@ void ImportPeople::passEnded(bool stopped) {
 }
 
 void ImportPeople::planned(const ImportSummary& plan) {
-    if (!plan.error.empty()) {
-        app_.ui.messages.show({"Import People...", plan.error, MessageIcon::Exclamation});
+    if (!plan.outcome) {
+        app_.ui.messages.show({"Import People...", plan.outcome.error(), MessageIcon::Exclamation});
     } else if (plan.added == 0) {
         app_.ui.messages.show({"Import People...",
                                "Nothing to add from " + file_ + ":||" +

@@ -21,28 +21,27 @@ PeopleWriter::PeopleWriter(FileAccessManager& people)
     // New rows get rowids above every existing one: that tells the people added apart.
     const Result<std::int64_t> last = highestRowid(people.database(), people.def());
     if (last) lastBefore_ = *last;
-    for (const std::string* why : {&lookup_.error(), &inserter_.error()})
-        if (error_.empty()) error_ = *why;
-    if (error_.empty() && !last) error_ = last.failure().text;
+    for (const Status* ready : {&lookup_.ready(), &inserter_.ready()})
+        if (status_ && !*ready) status_ = *ready;
+    if (status_ && !last) status_ = last.failure();
 }
 
-PeopleWriter::Presence PeopleWriter::presence(const RecordValues& person) {
+Result<PeopleWriter::Presence> PeopleWriter::presence(const RecordValues& person) {
     const Result<std::int64_t> found = lookup_.find(person);
     if (!found) {
-        if (error_.empty()) error_ = found.failure().text;
-        return Presence::Absent;
+        if (status_) status_ = found.failure();
+        return found.failure();
     }
     if (*found == 0) return Presence::Absent;
     // A person already in the file is never added again, so a match is one or the other.
     return *found > lastBefore_ ? Presence::Added : Presence::InFile;
 }
 
-bool PeopleWriter::add(const RecordValues& person) {
-    if (!error_.empty()) return false;
+Status PeopleWriter::add(const RecordValues& person) {
+    if (!status_) return status_;
     const Result<std::int64_t> added = inserter_.insert(person);
-    if (added) return true;
-    error_ = added.failure().text;
-    return false;
+    if (!added) status_ = added.failure();
+    return status_;
 }
 
 }  // namespace ntx

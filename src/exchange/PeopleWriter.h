@@ -20,23 +20,23 @@ class PeopleWriter {
     PeopleWriter(const PeopleWriter&) = delete;
     PeopleWriter& operator=(const PeopleWriter&) = delete;
 
-    // Empty when ready; otherwise why the file cannot be written.
-    [[nodiscard]] const std::string& error() const { return error_; }
+    // Ok while it can write; otherwise why the file cannot be written. Once failed, every
+    // later add is refused.
+    [[nodiscard]] const Status& status() const { return status_; }
 
     // Whether the person is in the file: as it was before this writer added anyone, or
-    // among the people it added (a person named twice in what is imported). A failed look-up
-    // sets error() and refuses every later add.
+    // among the people it added (a person named twice in what is imported).
     enum class Presence { Absent, InFile, Added };
-    [[nodiscard]] Presence presence(const RecordValues& person);
-    // Adds the person; false (with error()) when the store refused.
-    bool add(const RecordValues& person);
+    [[nodiscard]] Result<Presence> presence(const RecordValues& person);
+    // Adds the person; fails when the store refused.
+    Status add(const RecordValues& person);
 
   private:
     PageCacheScope cache_;
     KeyLookup lookup_;
     RecordInserter inserter_;
     std::int64_t lastBefore_ = 0;  // the highest rowid before the first add
-    std::string error_;
+    Status status_;
 };
 
 }  // namespace ntx

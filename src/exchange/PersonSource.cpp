@@ -70,37 +70,32 @@ double LineReader::fractionRead() const {
     return std::min(1.0, static_cast<double>(done_) / static_cast<double>(size_));
 }
 
-std::unique_ptr<PersonSource> openPersonSource(const std::filesystem::path& path,
-                                               std::string& error) {
+Result<std::unique_ptr<PersonSource>> openPersonSource(const std::filesystem::path& path) {
     // Opened once by hand first, for the system's reason when it cannot be.
     if (std::FILE* f = std::fopen(path.c_str(), "rb"); f != nullptr) {
         std::fclose(f);
     } else {
-        error = "The file could not be opened: " + std::string(std::strerror(errno)) + ".";
-        return nullptr;
+        return failure("The file could not be opened: " + std::string(std::strerror(errno)) + ".");
     }
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        error = "The file could not be opened: " + std::string(std::strerror(EISDIR)) + ".";
-        return nullptr;
+        return failure("The file could not be opened: " + std::string(std::strerror(EISDIR)) + ".");
     }
     LineReader probe(path);
     if (!probe.isOpen()) {
-        error = "The file could not be opened.";
-        return nullptr;
+        return failure("The file could not be opened.");
     }
     std::string first;
     while (probe.read(first) && trimmed(first).empty()) {
     }
     if (first.size() >= 2 && ((first[0] == '\xFF' && first[1] == '\xFE') ||
                               (first[0] == '\xFE' && first[1] == '\xFF'))) {
-        error = "The file is written in UTF-16; save it as UTF-8 and import it again.";
-        return nullptr;
+        return failure("The file is written in UTF-16; save it as UTF-8 and import it again.");
     }
     if (first.compare(0, 3, "\xEF\xBB\xBF") == 0) first.erase(0, 3);
     if (upperAscii(trimmed(first)).rfind("BEGIN:VCARD", 0) == 0)
-        return std::make_unique<VCardReader>(path);
-    return std::make_unique<CsvReader>(path);
+        return std::unique_ptr<PersonSource>(std::make_unique<VCardReader>(path));
+    return std::unique_ptr<PersonSource>(std::make_unique<CsvReader>(path));
 }
 
 }  // namespace ntx

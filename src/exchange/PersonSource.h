@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/store/RecordBuffer.h"
 
 namespace ntx {
@@ -64,9 +65,9 @@ class LineReader {
     std::string peekLine_;
 };
 
-// The source for a file: vCard when its first text is "BEGIN:VCARD", CSV otherwise.
-// `error` says why the file cannot be read at all (nothing then).
-[[nodiscard]] std::unique_ptr<PersonSource> openPersonSource(const std::filesystem::path& path,
-                                                             std::string& error);
+// The source for a file: vCard when its first text is "BEGIN:VCARD", CSV otherwise; fails
+// with why the file cannot be read at all.
+[[nodiscard]] Result<std::unique_ptr<PersonSource>> openPersonSource(
+    const std::filesystem::path& path);
 
 }  // namespace ntx

@@ -61,7 +61,7 @@ bool VCardProperty::hasType(std::string_view type) const {
     return false;
 }
 
-ParsedLine parseContentLine(std::string_view line) {
+Result<VCardProperty> parseContentLine(std::string_view line) {
     // The value starts at the first colon outside quotes.
     std::size_t colon = std::string_view::npos;
     bool quoted = false;
@@ -72,12 +72,12 @@ ParsedLine parseContentLine(std::string_view line) {
             break;
         }
     }
-    if (colon == std::string_view::npos) return {std::nullopt, "it has no \":\""};
+    if (colon == std::string_view::npos) return failure("it has no \":\"");
     std::vector<std::string> head = splitOutsideQuotes(line.substr(0, colon), ';');
     VCardProperty p;
     p.name = upperAscii(trimmed(head.front()));
     if (const auto dot = p.name.rfind('.'); dot != std::string::npos) p.name.erase(0, dot + 1);
-    if (p.name.empty()) return {std::nullopt, "it has no property name"};
+    if (p.name.empty()) return failure("it has no property name");
     for (std::size_t i = 1; i < head.size(); ++i) {
         const auto eq = head[i].find('=');
         if (eq == std::string::npos) {
@@ -93,7 +93,7 @@ ParsedLine parseContentLine(std::string_view line) {
                               withoutCarets(withoutQuotes(trimmed(head[i].substr(eq + 1)))));
     }
     p.value = std::string(line.substr(colon + 1));
-    return {std::move(p), {}};
+    return p;
 }
 
 std::optional<std::string> decodedValue(const VCardProperty& p) {

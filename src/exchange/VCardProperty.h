@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Result.h"
+
 namespace ntx {
 
 struct VCardProperty {
@@ -23,12 +25,8 @@ struct VCardProperty {
     [[nodiscard]] bool hasType(std::string_view type) const;
 };
 
-// Takes a content line apart. The error text says why a line is not one (nothing then).
-struct ParsedLine {
-    std::optional<VCardProperty> property;
-    std::string error;
-};
-[[nodiscard]] ParsedLine parseContentLine(std::string_view line);
+// Takes a content line apart; fails with why a line is not one.
+[[nodiscard]] Result<VCardProperty> parseContentLine(std::string_view line);
 
 // The value decoded to UTF-8: quoted-printable undone and the CHARSET applied. Nothing when
 // the character set is unknown.

@@ -12,9 +12,9 @@ bool isLine(const std::string& line, const char* what) {
 // Whether the value of a content line is quoted-printable, from the line up to and with the
 // colon before its value: as decodedValue() decides it.
 bool isQuotedPrintable(std::string_view head) {
-    const ParsedLine parsed = parseContentLine(head);
-    if (!parsed.property) return false;
-    const auto encoding = parsed.property->param("ENCODING");
+    const Result<VCardProperty> parsed = parseContentLine(head);
+    if (!parsed) return false;
+    const auto encoding = parsed->param("ENCODING");
     return encoding && upperAscii(*encoding) == "QUOTED-PRINTABLE";
 }
 
@@ -124,14 +124,14 @@ bool VCardReader::readCard(std::vector<VCardProperty>& card, ReadOutcome& outcom
             return true;
         }
         if (trimmed(line).empty()) continue;
-        ParsedLine parsed = parseContentLine(line);
-        if (!parsed.property) {
+        Result<VCardProperty> parsed = parseContentLine(line);
+        if (!parsed) {
             if (outcome.problem.empty())
                 outcome.problem =
-                    "line " + std::to_string(number) + " cannot be read: " + parsed.error;
+                    "line " + std::to_string(number) + " cannot be read: " + parsed.error();
             continue;
         }
-        card.push_back(std::move(*parsed.property));
+        card.push_back(std::move(*parsed));
     }
     outcome.problem = "it has no END:VCARD before the end of the file";
     return true;

@@ -34,7 +34,7 @@ std::optional<AgeAsAt> updatedAge(Date dob, Date asAt, Date today) {
 
 AgeWriter::AgeWriter(FileAccessManager& file, Date today) : file_(file), today_(today) {}
 
-bool AgeWriter::write(std::int64_t rowid, const RecordValues& asRead) {
+Status AgeWriter::write(std::int64_t rowid, const RecordValues& asRead) {
     const auto number = [&asRead](int field) {
         return asRead.fields[static_cast<std::size_t>(field)].number;
     };
@@ -42,53 +42,53 @@ bool AgeWriter::write(std::int64_t rowid, const RecordValues& asRead) {
     const auto asAt = static_cast<Date>(number(bir::ASAT));
     const std::optional<AgeAsAt> next = updatedAge(dob, asAt, today_);
     // A person without dates keeps both fields; nothing needs writing.
-    if (!next) return true;
+    if (!next) return {};
     if (!guarded_) {
         guarded_.emplace(file_.database(), birthdayFile(), kAgeFields, kGuardFields);
         plain_.emplace(file_.database(), birthdayFile(), kAgeFields, std::vector<int>{});
     }
     const Result<bool> written = guarded_->apply(rowid, {next->age, next->asAt}, {dob, asAt, 0});
-    if (!written) return fail(written.failure());
+    if (!written.ok()) return fail(written.failure());
     if (*written) {
         ++pending_;
-        return true;
+        return {};
     }
     return reread(rowid);
 }
 
 // Someone saved the person after the view read it: work from the stored values.
-bool AgeWriter::reread(std::int64_t rowid) {
+Status AgeWriter::reread(std::int64_t rowid) {
     // Read as a record reads them, whatever another tool stored: age, as-at, then the guard.
     const Result<std::vector<std::int64_t>> stored = guarded_->read(rowid);
     if (!stored) return fail(stored.failure());
-    if (stored->empty()) return true;  // deleted meanwhile
+    if (stored->empty()) return {};  // deleted meanwhile
     const std::vector<std::int64_t>& now = *stored;
     return writeAge(rowid, static_cast<Date>(now[2]), static_cast<Date>(now[3]), now[4]);
 }
 
-bool AgeWriter::writeAge(std::int64_t rowid, Date dob, Date asAt, std::int64_t excluded) {
+Status AgeWriter::writeAge(std::int64_t rowid, Date dob, Date asAt, std::int64_t excluded) {
     const std::optional<AgeAsAt> next = updatedAge(dob, asAt, today_);
-    if (!next || excluded != 0) return true;
+    if (!next || excluded != 0) return {};
     const Result<bool> written = plain_->apply(rowid, {next->age, next->asAt}, {});
-    if (!written) return fail(written.failure());
+    if (!written.ok()) return fail(written.failure());
     if (*written) ++pending_;
-    return true;
+    return {};
 }
 
-bool AgeWriter::fail(const Failure& failure) {
+Failure AgeWriter::fail(const Failure& failure) {
     file_.errors().report(ErrorCode::RecordUpdateError,
                           {std::string(birthdayFile().fileName), failure.text, {}, {}});
-    return false;
+    return Failure{ErrorCode::RecordUpdateError, failure.text};
 }
 
-bool AgeWriter::commit() {
-    if (!file_.commitTransaction()) {
+Status AgeWriter::commit() {
+    if (Status committed = file_.commitTransaction(); !committed) {
         rollback();
-        return false;
+        return committed;
     }
     updated_ += pending_;
     pending_ = 0;
-    return true;
+    return {};
 }
 
 void AgeWriter::rollback() {
@@ -96,29 +96,29 @@ void AgeWriter::rollback() {
     pending_ = 0;
 }
 
-bool runAgeUpdate(FileAccessManager& file, Date today, int perTransaction, std::int64_t* updated) {
+Status runAgeUpdate(FileAccessManager& file, Date today, int perTransaction,
+                    std::int64_t* updated) {
     View view(file, ageUpdateView());
     AgeWriter writer(file, today);
     file.errors().clearError();
-    bool ok = view.isValid();
-    bool more = ok;
+    Status outcome = view.isValid() ? Status() : failure("the people to update cannot be read");
+    bool more = outcome.ok();
     while (more) {
-        if (!file.beginTransaction()) {
-            ok = false;
-            break;
-        }
+        outcome = file.beginTransaction();
+        if (!outcome) break;
         for (int i = 0; i < perTransaction && more; ++i) {
             more = view.next();
-            if (more && !writer.write(file.buffer().position(), file.buffer().values())) {
-                ok = more = false;
-            }
+            if (more) outcome = writer.write(file.buffer().position(), file.buffer().values());
+            if (!outcome) more = false;
         }
         // What was written before a failure stays.
-        if (!writer.commit()) ok = more = false;
+        if (Status committed = writer.commit(); !committed) outcome = committed;
+        if (!outcome) more = false;
     }
-    if (file.errors().lastError() == ErrorCode::RecordReadError) ok = false;
+    if (outcome && file.errors().lastError() == ErrorCode::RecordReadError)
+        outcome = Failure{ErrorCode::RecordReadError, file.errors().lastErrorText()};
     if (updated != nullptr) *updated = writer.updated();
-    return ok;
+    return outcome;
 }
 
 }  // namespace ntx

@@ -46,20 +46,20 @@ class AgeWriter {
     // Brings the person at `rowid` up to date. `asRead` are the values the view delivered;
     // when the stored person differs from them (someone saved it since), the stored values
     // are read again and used. A failed write is reported through the error manager as a
-    // failed record update of the file, and false returned; the transaction stays open.
-    bool write(std::int64_t rowid, const RecordValues& asRead);
+    // failed record update of the file, and returned; the transaction stays open.
+    Status write(std::int64_t rowid, const RecordValues& asRead);
 
     // Persons whose age and as-at date were set in the open transaction, and in those
     // committed; commit() and rollback() end the transaction on the file.
     [[nodiscard]] std::int64_t pending() const { return pending_; }
     [[nodiscard]] std::int64_t updated() const { return updated_; }
-    bool commit();
+    Status commit();
     void rollback();
 
   private:
-    bool writeAge(std::int64_t rowid, Date dob, Date asAt, std::int64_t excluded);
-    bool reread(std::int64_t rowid);
-    bool fail(const Failure& failure);
+    Status writeAge(std::int64_t rowid, Date dob, Date asAt, std::int64_t excluded);
+    Status reread(std::int64_t rowid);
+    Failure fail(const Failure& failure);
 
     FileAccessManager& file_;
     Date today_;
@@ -70,9 +70,9 @@ class AgeWriter {
 };
 
 // Runs the whole update over the file's view in transactions of up to `perTransaction`
-// persons (the tests and the bench; the window slices by time). Returns false after a
-// failed write or read; the transactions committed before it stay.
-bool runAgeUpdate(FileAccessManager& file, Date today, int perTransaction,
-                  std::int64_t* updated = nullptr);
+// persons (the tests and the bench; the window slices by time). Fails after a failed write
+// or read; the transactions committed before it stay (`updated` counts their persons).
+Status runAgeUpdate(FileAccessManager& file, Date today, int perTransaction,
+                    std::int64_t* updated = nullptr);
 
 }  // namespace ntx

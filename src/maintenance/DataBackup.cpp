@@ -52,7 +52,7 @@ class RecordFileCopy final : public FileCopy {
     bool step(std::size_t bytes) override {
         return copy_.step(bytes == kAll ? StoreCopy::kAll : bytes);
     }
-    [[nodiscard]] const std::optional<std::string>& error() const override { return copy_.error(); }
+    [[nodiscard]] const Status& status() const override { return copy_.status(); }
     [[nodiscard]] double fractionDone() const override { return copy_.fractionDone(); }
 
   private:
@@ -82,8 +82,8 @@ std::span<const BackupItem> backupItems() {
 
 PlainFileCopy::PlainFileCopy(const std::filesystem::path& from, std::filesystem::path to)
     : to_(std::move(to)), temp_(temporaryNameFor(to_)) {
-    if (auto why = createPrivateFile(temp_)) {
-        error_ = std::move(why);
+    if (Status made = createPrivateFile(temp_); !made) {
+        status_ = std::move(made);
         return;
     }
     tempMade_ = true;
@@ -103,7 +103,7 @@ PlainFileCopy::~PlainFileCopy() {
 }
 
 bool PlainFileCopy::step(std::size_t bytes) {
-    if (done_ || error_) return false;
+    if (done_ || !status_) return false;
     std::array<char, 65536> buffer{};
     std::size_t left = bytes;
     while (left > 0) {
@@ -161,7 +161,7 @@ void PlainFileCopy::complete() {
 
 void PlainFileCopy::fail(std::string why) {
     abandon();
-    error_ = std::move(why);
+    status_ = failure(std::move(why));
 }
 
 void PlainFileCopy::abandon() {
@@ -182,20 +182,19 @@ std::unique_ptr<FileCopy> startBackUpFile(const BackupItem& item,
     return std::make_unique<PlainFileCopy>(from, to);
 }
 
-std::optional<std::string> backUpFile(const BackupItem& item, const std::filesystem::path& folder,
-                                      const std::filesystem::path& destination) {
+Status backUpFile(const BackupItem& item, const std::filesystem::path& folder,
+                  const std::filesystem::path& destination) {
     const std::unique_ptr<FileCopy> copy = startBackUpFile(item, folder, destination);
     while (copy->step(FileCopy::kAll)) {
     }
-    return copy->error();
+    return copy->status();
 }
 
-std::optional<std::string> copyPlainFile(const std::filesystem::path& from,
-                                         const std::filesystem::path& to) {
+Status copyPlainFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     PlainFileCopy copy(from, to);
     while (copy.step(FileCopy::kAll)) {
     }
-    return copy.error();
+    return copy.status();
 }
 
 }  // namespace ntx

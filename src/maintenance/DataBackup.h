@@ -17,6 +17,8 @@
 #include <span>
 #include <string>
 
+#include "platform/base/Result.h"
+
 namespace ntx {
 
 // The folder that stands for drive `letter` ("A" to "Z"): "$NATALIX_DRIVE_ROOT/E" when that
@@ -53,10 +55,10 @@ class FileCopy {
 
     // Copies about `bytes` more, on the disk before it returns; after the last byte puts the
     // copy in place. Returns whether more remains: false once the copy is in place or has
-    // failed (see error()).
+    // failed (see status()).
     virtual bool step(std::size_t bytes) = 0;
-    // Why the copy failed, or none.
-    [[nodiscard]] virtual const std::optional<std::string>& error() const = 0;
+    // Failed, with the reason, once the copy has failed; else ok.
+    [[nodiscard]] virtual const Status& status() const = 0;
     // The part copied, 0 to 1.
     [[nodiscard]] virtual double fractionDone() const = 0;
 };
@@ -67,7 +69,7 @@ class PlainFileCopy final : public FileCopy {
     PlainFileCopy(const std::filesystem::path& from, std::filesystem::path to);
     ~PlainFileCopy() override;
     bool step(std::size_t bytes) override;
-    [[nodiscard]] const std::optional<std::string>& error() const override { return error_; }
+    [[nodiscard]] const Status& status() const override { return status_; }
     [[nodiscard]] double fractionDone() const override;
 
   private:
@@ -83,7 +85,7 @@ class PlainFileCopy final : public FileCopy {
     std::uint64_t size_ = 0;
     std::uint64_t copied_ = 0;
     bool done_ = false;
-    std::optional<std::string> error_;
+    Status status_;
 };
 
 // Starts the copy of `item` from `folder` into `destination`, replacing an earlier copy: a
@@ -93,14 +95,11 @@ class PlainFileCopy final : public FileCopy {
                                                         const std::filesystem::path& destination);
 
 // Copies `item` from `folder` into `destination` in one step, replacing an earlier copy.
-// Error text or none.
-[[nodiscard]] std::optional<std::string> backUpFile(const BackupItem& item,
-                                                    const std::filesystem::path& folder,
-                                                    const std::filesystem::path& destination);
+Status backUpFile(const BackupItem& item, const std::filesystem::path& folder,
+                  const std::filesystem::path& destination);
 
 // Copies a plain file in one step through a temporary name beside `to`, synced before it is
-// renamed into place. Error text or none.
-[[nodiscard]] std::optional<std::string> copyPlainFile(const std::filesystem::path& from,
-                                                       const std::filesystem::path& to);
+// renamed into place.
+Status copyPlainFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace ntx

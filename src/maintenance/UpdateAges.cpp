@@ -59,7 +59,7 @@ bool UpdateAges::open() {
     (void)thread_.takeRequest();
     // Taken before this thread opens the file; a list on another thread may have it open.
     const std::filesystem::path path = thread_.files().birthdays().path();
-    if (copyStoreFile(path, path.parent_path() / kSafetyCopyName)) {
+    if (!copyStoreFile(path, path.parent_path() / kSafetyCopyName)) {
         app_.ui.messages.show(
             {"Copy failed...",
              "An attempt to make a copy of the Birthday file before processing it has "
@@ -68,7 +68,7 @@ bool UpdateAges::open() {
              MessageIcon::Information});
     }
     FileAccessManager& file = thread_.files().birthdays();
-    fileOpen_ = file.open();
+    fileOpen_ = file.open().ok();
     if (!fileOpen_) return false;  // the error manager has said why
     const Result<std::int64_t> records = file.recordCount();
     if (!records.ok()) return false;
@@ -98,10 +98,10 @@ void UpdateAges::openWindow() {
     FileAccessManager& file = thread_.files().birthdays();
     writer_ = std::make_unique<AgeWriter>(file, app_.ui.clock.today());
     BatchProcess::Steps steps;
-    steps.beginSlice = [&file] { return file.beginTransaction(); };
+    steps.beginSlice = [&file] { return file.beginTransaction().ok(); };
     steps.record = [this](RecordBuffer& person) { return writeRecord(person); };
     // What the slice wrote before a failure stays written.
-    steps.endSlice = [this] { return writer_->commit(); };
+    steps.endSlice = [this] { return writer_->commit().ok(); };
     process_ = std::make_unique<BatchProcess>(file, ageUpdateView(), *window_, std::move(steps));
     process_->showField(clipName, bir::CLIPNAME);
     process_->setSliceLimit(kPersonsPerSlice);
@@ -111,7 +111,7 @@ void UpdateAges::openWindow() {
 }
 
 bool UpdateAges::writeRecord(const RecordBuffer& person) {
-    return writer_->write(person.position(), person.values());
+    return writer_->write(person.position(), person.values()).ok();
 }
 
 void UpdateAges::finish(BatchOutcome outcome) {

@@ -224,7 +224,7 @@ bool Win_BackupData::copySlice(std::chrono::steady_clock::time_point deadline) {
         }
         const bool more = copy_->step(kStepBytes);
         ++steps;
-        if (copy_->error()) {
+        if (!copy_->status()) {
             copy_.reset();
             copyFailed_ = true;
             return false;

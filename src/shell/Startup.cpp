@@ -1,5 +1,7 @@
 #include "shell/Startup.h"
 
+#include <cstdio>
+
 #include <QApplication>
 
 #include "data/AppContext.h"
@@ -71,7 +73,10 @@ int Startup::run(Parts& parts, const std::function<void(Main&)>& frameOpened) {
 
     parts.instance.release();
     if (dragWasOn) parts.drag.setShowContentsWhileDragging(true);
-    settings.close();
+    // The windows have closed: a settings file that cannot be written is said on the console.
+    if (Status closed = settings.close(); !closed)
+        std::fprintf(stderr, "Natalix: the window places were not saved: %s\n",
+                     closed.error().c_str());
     threads.end(first.number());
     return 0;
 }

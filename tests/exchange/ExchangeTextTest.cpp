@@ -101,15 +101,14 @@ TEST(ExchangeText, ContentLinesFoldEscapeAndComeApart) {
     }
     EXPECT_EQ(unfolded, line);
 
-    const ParsedLine p = parseContentLine(
+    const Result<VCardProperty> p = parseContentLine(
         "item1.ADR;TYPE=home,pref;LABEL=\"Line 1^nLine: ^'2^'\":;;Street\\; 1;Town");
-    ASSERT_TRUE(p.property.has_value());
-    EXPECT_EQ(p.property->name, "ADR");
-    EXPECT_TRUE(p.property->hasType("PREF"));
-    EXPECT_EQ(p.property->param("LABEL"), "Line 1\nLine: \"2\"");
-    EXPECT_EQ(structuredParts(p.property->value),
-              (std::vector<std::string>{"", "", "Street; 1", "Town"}));
-    EXPECT_FALSE(parseContentLine("no colon here").property.has_value());
+    ASSERT_TRUE(p) << p.error();
+    EXPECT_EQ(p->name, "ADR");
+    EXPECT_TRUE(p->hasType("PREF"));
+    EXPECT_EQ(p->param("LABEL"), "Line 1\nLine: \"2\"");
+    EXPECT_EQ(structuredParts(p->value), (std::vector<std::string>{"", "", "Street; 1", "Town"}));
+    EXPECT_FALSE(parseContentLine("no colon here"));
     EXPECT_EQ(unescapeText(escapeText("a,b;c\\d\ne")), "a,b;c\\d\ne");
 }
 

@@ -59,7 +59,7 @@ TEST_F(Export, ThePeopleOfAListTabInItsOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         const ExportSummary s = run(csv(c.tab));
-        ASSERT_TRUE(s.ok) << s.error;
+        ASSERT_TRUE(s.outcome) << s.outcome.error();
         EXPECT_EQ(s.people, static_cast<std::int64_t>(c.names.size()));
         EXPECT_EQ(lastNames(), c.names);
     }
@@ -83,14 +83,14 @@ TEST_F(Export, AFailedOrStoppedExportLeavesTheOlderFileAsItWas) {
     // Stopped by the user part-way.
     int told = 0;
     ExportSummary s = run(csv(0), [&told](double) { return ++told < 2; });
-    EXPECT_FALSE(s.ok);
-    EXPECT_EQ(s.error, "The export was stopped.");
+    EXPECT_FALSE(s.outcome);
+    EXPECT_EQ(s.outcome.error(), "The export was stopped.");
     // A folder that is not there.
     ExportRequest nowhere = csv(0);
     nowhere.file = f.folder / "missing-folder" / "out.csv";
     s = run(nowhere);
-    EXPECT_FALSE(s.ok);
-    EXPECT_NE(s.error.find("cannot be written"), std::string::npos);
+    EXPECT_FALSE(s.outcome);
+    EXPECT_NE(s.outcome.error().find("cannot be written"), std::string::npos);
 
     EXPECT_EQ(test::readBytes(f.folder / "out.csv"), "older file");
     EXPECT_FALSE(std::filesystem::exists(f.folder / "out.csv.part"));
@@ -102,7 +102,7 @@ TEST_F(Export, TheReportSaysWhatWasWrittenAndLeftOut) {
     r.format = ExchangeFormat::ICalendar;
     r.file = f.folder / "out.ics";
     const ExportSummary s = run(r);
-    ASSERT_TRUE(s.ok);
+    ASSERT_TRUE(s.outcome);
     EXPECT_EQ(exportReport(s, r), "2 people written to " + r.file.string() +
                                       ".|0 reminders written.|1 person has no date of birth "
                                       "and no birthday in the calendar.");
@@ -170,7 +170,7 @@ TEST(ExportText, TextThatIsNotUtf8OrHoldsControlCharactersIsWrittenClean) {
                                    formatExtension(format));
         request.people = birthdayTabPeople(0);
         const ExportSummary s = exportPeople(f.people(), f.reminders(), request);
-        ASSERT_TRUE(s.ok) << s.error;
+        ASSERT_TRUE(s.outcome) << s.outcome.error();
         EXPECT_TRUE(pythonReadsUtf8(request.file));
         const std::string bytes = test::readBytes(request.file);
         EXPECT_EQ(controlCharacters(bytes), "");
@@ -182,7 +182,7 @@ TEST(ExportText, TextThatIsNotUtf8OrHoldsControlCharactersIsWrittenClean) {
         StoreFixture to;
         const ImportSummary in =
             importPeople(to.people(), request.file, ImportMode::Write, test::today());
-        ASSERT_EQ(in.added, 1) << (in.problems.empty() ? in.error : in.problems.front());
+        ASSERT_EQ(in.added, 1) << (in.problems.empty() ? in.outcome.error() : in.problems.front());
         const RecordValues back = test::peopleInFile(to.people()).at(0);
         for (const auto& [field, text] : expected)
             EXPECT_EQ(back.fields[field].text, text) << test::fieldName(field);

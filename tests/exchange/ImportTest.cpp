@@ -210,7 +210,7 @@ TEST(Import, TheSummaryWritesNothingAndAStoppedImportAddsNobody) {
                                                [](double fraction) { return fraction < 0.5; });
     EXPECT_FALSE(stopped.written);
     EXPECT_EQ(stopped.added, 0);
-    EXPECT_NE(stopped.error.find("nothing has been added"), std::string::npos);
+    EXPECT_NE(stopped.outcome.error().find("nothing has been added"), std::string::npos);
     EXPECT_EQ(countPeople(f.people()), 0);
 
     const ImportSummary done = importPeople(f.people(), path, ImportMode::Write, test::today());
@@ -294,7 +294,7 @@ TEST(Import, HostileCasesAreReadOrRefusedAndAddNobodyTwice) {
             importPeople(f.people(), entry.path(), ImportMode::Plan, test::today());
         const ImportSummary done =
             importPeople(f.people(), entry.path(), ImportMode::Write, test::today());
-        EXPECT_TRUE(done.error.empty()) << done.error;
+        EXPECT_TRUE(done.outcome) << done.outcome.error();
         EXPECT_EQ(plan.added, done.added);
         EXPECT_EQ(plan.problems, done.problems);
         EXPECT_EQ(countPeople(f.people()), done.added);

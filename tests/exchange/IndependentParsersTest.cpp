@@ -101,7 +101,7 @@ class IndependentParsers : public ::testing::Test {
         request.alarmDaysBefore = alarm;
         request.stamp = 1700000000;
         const ExportSummary s = exportPeople(f.people(), f.reminders(), request);
-        EXPECT_TRUE(s.ok) << s.error;
+        EXPECT_TRUE(s.outcome) << s.outcome.error();
         return request.file;
     }
 

@@ -34,7 +34,7 @@ class RoundTrip : public ::testing::TestWithParam<ExchangeFormat> {
         request.file = from.folder / ("people" + formatExtension(GetParam()));
         request.people = birthdayTabPeople(0);
         const ExportSummary out = exportPeople(from.people(), from.reminders(), request);
-        EXPECT_TRUE(out.ok) << out.error;
+        EXPECT_TRUE(out.outcome) << out.outcome.error();
         EXPECT_EQ(out.people, people);
         return request.file;
     }
@@ -64,13 +64,13 @@ TEST_P(RoundTrip, ExportThenImportGivesTheSamePeople) {
     request.file = from.folder / ("people" + formatExtension(GetParam()));
     request.people = birthdayTabPeople(0);
     const ExportSummary out = exportPeople(from.people(), from.reminders(), request);
-    ASSERT_TRUE(out.ok) << out.error;
+    ASSERT_TRUE(out.outcome) << out.outcome.error();
     EXPECT_EQ(out.people, 3);
 
     StoreFixture to;
     const ImportSummary in =
         importPeople(to.people(), request.file, ImportMode::Write, test::today());
-    ASSERT_TRUE(in.error.empty()) << in.error;
+    ASSERT_TRUE(in.outcome) << in.outcome.error();
     EXPECT_EQ(in.added, 3);
     EXPECT_TRUE(in.problems.empty()) << in.problems.front();
     EXPECT_TRUE(in.notices.empty()) << in.notices.front();
@@ -128,7 +128,7 @@ TEST_P(RoundTrip, TheLongestValuesTheRecordHoldsReadBack) {
     const auto file = exportAll(from, 1);
     StoreFixture to;
     const ImportSummary in = importPeople(to.people(), file, ImportMode::Write, test::today());
-    ASSERT_EQ(in.added, 1) << (in.problems.empty() ? in.error : in.problems.front());
+    ASSERT_EQ(in.added, 1) << (in.problems.empty() ? in.outcome.error() : in.problems.front());
     EXPECT_TRUE(in.notices.empty()) << in.notices.front();
     expectSamePeople(stored, test::peopleInFile(to.people()));
 }
@@ -149,7 +149,7 @@ TEST_P(RoundTrip, AnOverlongValueInTheRecordFileIsWrittenAsTheRecordHoldsIt) {
 
     StoreFixture to;
     const ImportSummary in = importPeople(to.people(), file, ImportMode::Write, test::today());
-    ASSERT_EQ(in.added, 1) << (in.problems.empty() ? in.error : in.problems.front());
+    ASSERT_EQ(in.added, 1) << (in.problems.empty() ? in.outcome.error() : in.problems.front());
     const auto back = test::peopleInFile(to.people());
     ASSERT_EQ(back.size(), 1u);
     std::string expected = "Dear ";

@@ -33,10 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     ntx::test::StoreFixture& s = store();
     const ntx::FilterBindings bindings{ntx::rptMonthBinding(12)};
-    std::string error;
-    const auto filter = ntx::Filter::parse(text, ntx::birthdayFile(), bindings, error);
+    const auto filter = ntx::Filter::parse(text, ntx::birthdayFile(), bindings);
     if (!filter) {
-        if (error.empty()) std::abort();
+        if (filter.error().empty()) std::abort();
         return 0;
     }
     std::string bySql, byEval;

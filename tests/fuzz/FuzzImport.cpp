@@ -39,16 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const ntx::ImportSummary plan = ntx::importPeople(people, input, ntx::ImportMode::Plan, today);
     const ntx::ImportSummary done = ntx::importPeople(people, input, ntx::ImportMode::Write, today);
-    check(plan.error == done.error);
+    check(plan.outcome.error() == done.outcome.error());
     check(plan.added == done.added && plan.skipped == done.skipped && plan.twice == done.twice);
     check(plan.problems == done.problems && plan.notices == done.notices);
-    if (!done.error.empty()) return 0;  // a file that cannot be read at all
+    if (!done.outcome) return 0;  // a file that cannot be read at all
     check(done.written);
     check(peopleIn(people) == done.added);
 
     const ntx::ImportSummary again =
         ntx::importPeople(people, input, ntx::ImportMode::Write, today);
-    check(again.error.empty());
+    check(again.outcome.ok());
     check(again.added == 0 && again.twice == 0);
     check(again.skipped == done.added + done.skipped + done.twice);
     check(peopleIn(people) == done.added);

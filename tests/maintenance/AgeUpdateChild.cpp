@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder(argv[1]);
         std::cout << "open" << std::endl;
         for (;;) {
-            if (ntx::copyStoreFile(folder / "BDAY.tps", folder / ntx::kSafetyCopyName)) return 1;
+            if (!ntx::copyStoreFile(folder / "BDAY.tps", folder / ntx::kSafetyCopyName)) return 1;
         }
     }
     ntx::ErrorManager errors;

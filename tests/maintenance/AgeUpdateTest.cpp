@@ -104,7 +104,7 @@ TEST(AgeUpdate, APersonSavedMeanwhileKeepsWhatTheFormWrote) {
     ASSERT_TRUE(form.open());
     form.buffer().clear();
     form.buffer().setText(bir::LASTNAME, "Ann");
-    ASSERT_TRUE(form.fetch(birkey::NameKey));
+    ASSERT_EQ(form.fetch(birkey::NameKey), true);
     form.buffer().setDate(bir::DOB, ymd(1990, 1, 1));
     form.buffer().setText(bir::NOTES, "saved by the form");
     ASSERT_TRUE(form.update());
@@ -173,9 +173,9 @@ TEST(SafetyCopy, TheCopyAndTheBackupAreWholeWhileAnotherConnectionWrites) {
         std::filesystem::create_directory(folder);
         const auto copy = folder / (i % 2 ? "BDAY.tps" : kSafetyCopyName);
         if (i % 2) {
-            EXPECT_EQ(backUpFile(birthdays, f.folder.path(), folder), std::nullopt);
+            EXPECT_TRUE(backUpFile(birthdays, f.folder.path(), folder));
         } else {
-            EXPECT_EQ(copyStoreFile(f.path(), copy), std::nullopt);
+            EXPECT_TRUE(copyStoreFile(f.path(), copy));
         }
         EXPECT_EQ(test::integrityOf(copy), "ok");
         EXPECT_EQ(storedAges(copy).size(), 3005u);
@@ -188,7 +188,7 @@ TEST(SafetyCopy, TheCopyAndTheBackupAreWholeWhileAnotherConnectionWrites) {
 
 TEST(SafetyCopy, AMissingFileIsAFailureAndLeavesNothing) {
     test::TempFolder folder;
-    EXPECT_NE(copyStoreFile(folder / "BDAY.tps", folder / kSafetyCopyName), std::nullopt);
+    EXPECT_FALSE(copyStoreFile(folder / "BDAY.tps", folder / kSafetyCopyName));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 

@@ -125,7 +125,7 @@ TEST(DataBackup, ARecordFileCopyThatRunsOutOfSpaceLeavesNothingBehind) {
     const auto why = backUpFile(backupItems()[3], t.path(), t / "drive");
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldSignal);
-    EXPECT_NE(why, std::nullopt);
+    EXPECT_FALSE(why);
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(t / "drive"))
         left.push_back(e.path().filename().string());
@@ -140,7 +140,7 @@ TEST(DataBackup, ACopyInManySmallStepsEqualsTheCopyInOneStep) {
     std::filesystem::create_directory(f.folder / "whole");
     for (const BackupItem& item : TwoKindsFixture::items()) {
         SCOPED_TRACE(item.name);
-        ASSERT_EQ(backUpFile(item, f.folder.path(), f.folder / "whole"), std::nullopt);
+        ASSERT_TRUE(backUpFile(item, f.folder.path(), f.folder / "whole"));
         const std::unique_ptr<FileCopy> copy = startBackUpFile(item, f.folder.path(), f.drive);
         int steps = 0;
         double part = 0;
@@ -151,7 +151,7 @@ TEST(DataBackup, ACopyInManySmallStepsEqualsTheCopyInOneStep) {
             EXPECT_LT(part, 1.0);
             EXPECT_FALSE(std::filesystem::exists(f.drive / item.name));
         }
-        EXPECT_EQ(copy->error(), std::nullopt);
+        EXPECT_TRUE(copy->status()) << copy->status().error();
         EXPECT_GT(steps, 10);
         EXPECT_EQ(copy->fractionDone(), 1.0);
         const std::vector<std::string> whole = contentOf(item, f.folder / "whole" / item.name);
@@ -169,7 +169,7 @@ TEST(DataBackup, ACopyInManySmallStepsEqualsTheCopyInOneStep) {
 TEST(DataBackup, ACopyDroppedHalfWayLeavesTheEarlierCopyAsItWas) {
     TwoKindsFixture f;
     for (const BackupItem& item : TwoKindsFixture::items())
-        ASSERT_EQ(backUpFile(item, f.folder.path(), f.drive), std::nullopt);
+        ASSERT_TRUE(backUpFile(item, f.folder.path(), f.drive));
     // The files change after that copy; the dropped copy must not bring any of it over.
     addPeople(f.folder.path(), 1);
     write(f.folder / "ntx.chm", bytePattern(900001));
@@ -209,14 +209,14 @@ TEST(DataBackup, ACopyReplacesTheEarlierOneWholeOrNotAtAll) {
     const auto to = t / "copy.txt";
     write(t / "a.txt", std::string(200000, 'a'));
     write(to, "earlier copy");
-    EXPECT_EQ(copyPlainFile(t / "a.txt", to), std::nullopt);
+    EXPECT_TRUE(copyPlainFile(t / "a.txt", to));
     EXPECT_EQ(readBytes(to), std::string(200000, 'a'));
 
     write(t / "b.txt", "second");
     // A folder where the temporary file would go: the copy fails before touching `to`.
     std::filesystem::create_directory(temporaryNameFor(to));
     std::filesystem::create_directory(temporaryNameFor(to) / "x");
-    EXPECT_NE(copyPlainFile(t / "b.txt", to), std::nullopt);
+    EXPECT_FALSE(copyPlainFile(t / "b.txt", to));
     EXPECT_EQ(readBytes(to), std::string(200000, 'a'));
     std::filesystem::remove_all(temporaryNameFor(to));
 
@@ -226,7 +226,7 @@ TEST(DataBackup, ACopyReplacesTheEarlierOneWholeOrNotAtAll) {
     write(locked / "copy.txt", "earlier");
     ::chmod(locked.c_str(), 0500);
     if (::access((locked / "probe").c_str(), F_OK) != 0 && ::geteuid() != 0) {
-        EXPECT_NE(copyPlainFile(t / "b.txt", locked / "copy.txt"), std::nullopt);
+        EXPECT_FALSE(copyPlainFile(t / "b.txt", locked / "copy.txt"));
         EXPECT_EQ(readBytes(locked / "copy.txt"), "earlier");
     }
     ::chmod(locked.c_str(), 0700);

@@ -42,7 +42,7 @@ struct BackupFixture : test::FrameFixture {
         ::setenv("NATALIX_DRIVE_ROOT", drives.path().c_str(), 1);
         for (const char* d : {"D", "E", "F", "G", "H"})
             std::filesystem::create_directory(drives / d);
-        settings.updateValue("Backup test", "Key", "value");
+        EXPECT_TRUE(settings.updateValue("Backup test", "Key", "value"));
         std::ofstream(folder / "viewlic.txt") << "licence";
         FileAccessManager& file = first.files().birthdays();
         EXPECT_TRUE(file.open());
@@ -314,10 +314,10 @@ TEST(Win_BackupData, AWindowClosedWhileItCopiesStopsTheCopy) {
         ASSERT_TRUE(std::filesystem::exists(temp));
         ASSERT_TRUE(f.copying());
         if (programEnds) {
-            f.frame->close();
+            EXPECT_TRUE(f.frame->close());
             f.frame.reset();
         } else {
-            f.window->close();
+            EXPECT_TRUE(f.window->close());
             EXPECT_TRUE(f.closed());
             EXPECT_EQ(f.captions(), std::vector<std::string>{"Close selected!"});
             EXPECT_EQ(f.app.shared.backupWindowThread, 0);

@@ -150,14 +150,14 @@ TEST(ReportOutput, AStoppedPdfLeavesTheEarlierFileAndAFinishedOneReplacesIt) {
     layout.finish();
     for (const bool keep : {false, true}) {
         const auto output = pdfOutput(layout, path, QStringLiteral("Test"));
-        ASSERT_TRUE(output->begin().isEmpty());
+        ASSERT_TRUE(output->begin());
         EXPECT_EQ(output->pageTotal(), 3);
         EXPECT_TRUE(output->paintNext());
         if (keep) {
             while (output->paintNext()) {
             }
         }
-        EXPECT_TRUE(output->end(keep).isEmpty());
+        EXPECT_TRUE(output->end(keep));
         EXPECT_EQ(QDir(QString::fromStdString(folder.path().string())).entryList(QDir::Files),
                   QStringList{QStringLiteral("report.pdf")});
         QFile written(path);

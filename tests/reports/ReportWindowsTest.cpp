@@ -48,7 +48,7 @@ class ReportWindows : public ::testing::Test {
     void SetUp() override {
         FileAccessManager& people = f.first.files().birthdays();
         ASSERT_TRUE(people.open());
-        people.beginTransaction();
+        ASSERT_TRUE(people.beginTransaction());
         const struct {
             const char* last;
             Date dob;
@@ -56,7 +56,7 @@ class ReportWindows : public ::testing::Test {
                     {"Marchtoo", composeDate(3, 9, 1971)},
                     {"May", composeDate(5, 1, 1980)}};
         for (const auto& row : rows) add(row.last, row.dob);
-        people.commitTransaction();
+        ASSERT_TRUE(people.commitTransaction());
         people.close();
     }
     void add(const char* last, Date dob) {
@@ -301,9 +301,9 @@ class SlowReport : public PrintBirthAllByName {
 TEST_F(ReportWindows, CancelInTheProgressWindowEndsTheRunWithoutAPreview) {
     FileAccessManager& people = f.first.files().birthdays();
     ASSERT_TRUE(people.open());
-    people.beginTransaction();
+    ASSERT_TRUE(people.beginTransaction());
     for (int i = 0; i < 300; ++i) add("Many", composeDate(1 + i % 12, 1 + i % 28, 1980));
-    people.commitTransaction();
+    ASSERT_TRUE(people.commitTransaction());
     people.close();
 
     ThreadContext& thread = f.threads.start();

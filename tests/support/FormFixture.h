@@ -22,7 +22,7 @@ namespace ntx::test {
 class FormFixture : public FrameFixture {
   public:
     FormFixture() {
-        people().open();
+        if (!people().open()) throw std::runtime_error("the Birthday file cannot be opened");
         owner.resize(200, 100);
         owner.show();
     }
@@ -46,7 +46,7 @@ class FormFixture : public FrameFixture {
         if (file.open()) {
             file.buffer().setText(bir::LASTNAME, last);
             file.buffer().setText(bir::FIRSTNAME, firstName);
-            if (file.fetch(birkey::NameKey)) found = file.buffer().values();
+            if (file.fetch(birkey::NameKey).valueOr(false)) found = file.buffer().values();
             file.close();
         }
         threads.end(reader.number());

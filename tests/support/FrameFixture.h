@@ -25,7 +25,7 @@ class FrameFixture {
     ~FrameFixture() {
         if (frame) frame->close();
         frame.reset();
-        settings.close();
+        EXPECT_TRUE(settings.close());
     }
 
     Main& openFrame() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "platform/base/ErrorCode.h"
@@ -31,7 +32,8 @@ class [[nodiscard]] Result {
     Result(Failure failure) : failure_(std::move(failure)) {}  // NOLINT: and a failure one
 
     [[nodiscard]] bool ok() const { return value_.has_value(); }
-    explicit operator bool() const { return ok(); }
+    // Not for Result<bool>, where it could be read as the value: ask ok() or the value.
+    explicit operator bool() const requires(!std::is_same_v<T, bool>) { return ok(); }
     [[nodiscard]] const T& value() const& { return *value_; }
     [[nodiscard]] T& value() & { return *value_; }
     [[nodiscard]] T valueOr(T fallback) const { return value_ ? *value_ : std::move(fallback); }

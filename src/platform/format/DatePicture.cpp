@@ -147,14 +147,14 @@ std::string formatDate(const Picture& picture, Date date, const LocaleConvention
 
 EntryResult parseDateEntry(std::string_view typed, const LocaleConventions& locale) {
     const std::string_view s = trimEntry(typed);
-    if (s.empty()) return {};
+    if (s.empty()) return FieldValue{};
     auto groups = numberGroups(s);
     if (groups && groups->size() == 1 && (*groups)[0].size() == 8) {
         groups = splitDigits((*groups)[0], locale.order);
     }
     const auto ymd = groups ? readGroups(*groups, locale.order) : std::nullopt;
-    if (!ymd || !isRealDay(ymd->year, ymd->month, ymd->day)) return {{}, refusal(s, locale)};
-    return {{{}, composeDate(ymd->month, ymd->day, ymd->year)}, {}};
+    if (!ymd || !isRealDay(ymd->year, ymd->month, ymd->day)) return failure(refusal(s, locale));
+    return FieldValue{{}, composeDate(ymd->month, ymd->day, ymd->year)};
 }
 
 }  // namespace ntx

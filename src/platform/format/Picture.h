@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Result.h"
 #include "platform/store/FieldValue.h"
 
 namespace ntx {
@@ -47,11 +48,8 @@ struct Picture {
 [[nodiscard]] int digitsValue(std::string_view digits);
 
 // What was read from an entry: the value (text for a text picture, a number, date or time
-// otherwise), or why the entry was refused. A refused entry leaves the field as it was.
-struct EntryResult {
-    FieldValue value;
-    std::string error;  // the message for the user; empty when the entry was read
-    [[nodiscard]] bool ok() const { return error.empty(); }
-};
+// otherwise), or why the entry was refused, in a message for the user. A refused entry leaves
+// the field as it was.
+using EntryResult = Result<FieldValue>;
 
 }  // namespace ntx

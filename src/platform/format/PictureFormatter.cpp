@@ -48,26 +48,25 @@ std::string formatValue(const Picture& picture, const FieldValue& value,
 
 EntryResult parseNumberEntry(const Picture& picture, std::string_view typed) {
     const std::string_view s = trimEntry(typed);
-    if (s.empty()) return {};
+    if (s.empty()) return FieldValue{};
     const bool digitsOnly = s.find_first_not_of("0123456789") == std::string_view::npos;
     const auto width = static_cast<std::size_t>(picture.size);
     if (digitsOnly && (width == 0 || s.size() <= width) && s.size() <= 18) {
         std::int64_t n = 0;
         for (char c : s) n = n * 10 + (c - '0');
-        return {{{}, n}, {}};
+        return FieldValue{{}, n};
     }
     const std::string most = width == 0 ? "" : " of at most " + std::to_string(width) + " digits";
-    return {{},
-            "\"" + std::string(cutToCharacters(s, 40)) +
-                "\" is not a number this program can take. Please enter a whole number" + most +
-                "."};
+    return failure("\"" + std::string(cutToCharacters(s, 40)) +
+                   "\" is not a number this program can take. Please enter a whole number" + most +
+                   ".");
 }
 
 EntryResult readEntry(const Picture& picture, std::string_view typed,
                       const LocaleConventions& locale) {
     switch (picture.kind) {
         case PictureKind::Text:
-            return {{formatText(picture, typed), 0}, {}};
+            return FieldValue{formatText(picture, typed), 0};
         case PictureKind::DateValue:
             return parseDateEntry(typed, locale);
         case PictureKind::TimeValue:

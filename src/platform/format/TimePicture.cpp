@@ -92,7 +92,7 @@ std::string formatTime(const Picture& picture, Time time, const LocaleConvention
 
 EntryResult parseTimeEntry(std::string_view typed, const LocaleConventions& locale) {
     const std::string_view trimmed = trimEntry(typed);
-    if (trimmed.empty()) return {};
+    if (trimmed.empty()) return FieldValue{};
     std::string s = lowerAscii(trimmed);
     const Half half = takeHalf(s, locale);
     auto t = readClock(s);
@@ -104,8 +104,8 @@ EntryResult parseTimeEntry(std::string_view typed, const LocaleConventions& loca
         }
     }
     const Time value = t ? composeTime(t->hours, t->minutes, t->seconds) : kNoTime;
-    if (value == kNoTime) return {{}, refusal(trimmed)};
-    return {{{}, value}, {}};
+    if (value == kNoTime) return failure(refusal(trimmed));
+    return FieldValue{{}, value};
 }
 
 }  // namespace ntx

@@ -108,7 +108,7 @@ bool BrowseWindow::open(QMdiSubWindow* window) {
     window->resize(DialogUnits(font()).toPixels(design_.designedSize));
     const std::uint8_t request = procedure_->open();
     *design_.threadSlot = thread_.number();
-    fileOpened_ = file_.open();
+    fileOpened_ = file_.open().ok();
     if (!fileOpened_) return false;
     const bool viewOnly = request == ViewRecord;
     for (QPushButton* b : {insert_, change_, delete_}) b->setEnabled(!viewOnly);
@@ -142,7 +142,8 @@ void BrowseWindow::closeEvent(QCloseEvent* event) {
         file_.close();
         fileOpened_ = false;
         afterClose();
-        saveListLayout(app_.settings, design_.layout, format);
+        (void)saveListLayout(  // unsaved, the list opens with its designed format
+            app_.settings, design_.layout, format);
     }
     if (procedure_) procedure_->close();
     *design_.openFlag = false;

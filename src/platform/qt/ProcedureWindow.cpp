@@ -46,7 +46,9 @@ void ProcedureWindow::close() {
     opened_ = false;
     if (window_) {
         const QtPositionedWindow positioned(window_, resizable_);
-        updateWindowPosition(settings_, name_, positioned);
+        // A place that cannot be saved is let pass: the window opens at its designed place next
+        // time.
+        (void)updateWindowPosition(settings_, name_, positioned);
     }
     thread_.errors().unregisterProcedure();
 }

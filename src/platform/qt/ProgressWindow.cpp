@@ -95,7 +95,8 @@ void ProgressWindow::savePosition() {
     if (positionSaved_) return;
     positionSaved_ = true;
     const QtPositionedWindow positioned(this, false);
-    updateWindowPosition(context_.settings, procedureName_, positioned);
+    // A place that cannot be saved is let pass: the window opens at its designed place next time.
+    (void)updateWindowPosition(context_.settings, procedureName_, positioned);
 }
 
 void ProgressWindow::reject() {

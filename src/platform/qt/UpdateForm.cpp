@@ -156,7 +156,7 @@ void UpdateForm::start() {
     }
     if (designedSize_.isValid()) resize(DialogUnits(font()).toPixels(designedSize_));
     request_ = procedure_.open();
-    fileOpened_ = file_.open();
+    fileOpened_ = file_.open().ok();
     if (!fileOpened_) {
         // The manager has said why; there is nothing the window could show.
         thread_.errors().unregisterProcedure();
@@ -237,7 +237,7 @@ bool UpdateForm::complete() {
     }
     acceptingAll_ = false;
     display();
-    const bool written = request_ == InsertRecord ? file_.insert() : file_.update();
+    const bool written = (request_ == InsertRecord ? file_.insert() : file_.update()).ok();
     // A refused write has been reported; the user's entries stay as they are.
     if (!written) return false;
     thread_.fieldHistory[&record().def()] = record().values();
@@ -393,19 +393,15 @@ bool UpdateForm::take(const Binding& b) {
     auto* e = static_cast<QLineEdit*>(b.widget);
     const FieldDef& f = buffer.def().fields[b.field];
     const std::string typed = e->text().toStdString();
-    EntryResult read;
-    if (b.picture.kind == PictureKind::Text && !f.isText()) {
-        read = parseNumberEntry(Picture{PictureKind::Number, b.picture.size}, typed);
-    } else {
-        read = readEntry(b.picture, typed, locale_);
+    EntryResult read = b.picture.kind == PictureKind::Text && !f.isText()
+                           ? parseNumberEntry(Picture{PictureKind::Number, b.picture.size}, typed)
+                           : readEntry(b.picture, typed, locale_);
+    if (read && !f.isText() && (read->number < minimumOf(f) || read->number > maximumOf(f))) {
+        read = failure("\"" + std::string(trimEntry(typed)) + "\" is too large for this entry.");
     }
-    if (read.ok() && !f.isText() &&
-        (read.value.number < minimumOf(f) || read.value.number > maximumOf(f))) {
-        read.error = "\"" + std::string(trimEntry(typed)) + "\" is too large for this entry.";
-    }
-    if (!read.ok()) {
+    if (!read) {
         refused_ = true;
-        app_.ui.messages.show({"Please correct...", read.error, MessageIcon::Exclamation});
+        app_.ui.messages.show({"Please correct...", read.error(), MessageIcon::Exclamation});
         showValue(b);
         // The focus comes back to the entry once the focus change under way has ended.
         QTimer::singleShot(0, this, [this, entry = QPointer<QLineEdit>(e)] {
@@ -417,9 +413,9 @@ bool UpdateForm::take(const Binding& b) {
         return false;
     }
     if (f.isText()) {
-        buffer.setText(b.field, read.value.text);
+        buffer.setText(b.field, read->text);
     } else {
-        buffer.setNumber(b.field, read.value.number);
+        buffer.setNumber(b.field, read->number);
     }
     showValue(b);
     fieldAccepted(b.field);

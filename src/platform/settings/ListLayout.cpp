@@ -23,11 +23,13 @@ std::string openListLayout(SettingsStore& settings, const ListLayoutKeys& list,
     const std::string s(list.section);
     const SettingChange reset[] = {{s, list.designedKey(), std::string(designed)},
                                    {s, list.savedKey(), std::string(designed)}};
-    settings.apply(reset);
+    // The list opens with the designed format whether or not the reset could be saved.
+    (void)settings.apply(reset);
     return std::string(designed);
 }
 
-bool saveListLayout(SettingsStore& settings, const ListLayoutKeys& list, std::string_view current) {
+Status saveListLayout(SettingsStore& settings, const ListLayoutKeys& list,
+                      std::string_view current) {
     return settings.updateValue(list.section, list.savedKey(), current);
 }
 

@@ -24,8 +24,8 @@ struct ListLayoutKeys {
 [[nodiscard]] std::string openListLayout(SettingsStore& settings, const ListLayoutKeys& list,
                                          std::string_view designed);
 
-// Saves the format the list has when it closes. Returns false when the file could not be
-// written.
-bool saveListLayout(SettingsStore& settings, const ListLayoutKeys& list, std::string_view current);
+// Saves the format the list has when it closes. Fails when the file could not be written.
+Status saveListLayout(SettingsStore& settings, const ListLayoutKeys& list,
+                      std::string_view current);
 
 }  // namespace ntx

@@ -1,7 +1,9 @@
 #include "platform/settings/SettingsStore.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -27,21 +29,27 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
 
 // Writes `text` to `file` and makes sure it reached the disk. Text mode, so the file gets
 // the line ends of the system it is written on.
-bool writeAndSync(const std::filesystem::path& file, const std::string& text) {
+Status writeAndSync(const std::filesystem::path& file, const std::string& text) {
     std::FILE* f = std::fopen(file.string().c_str(), "w");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
+    if (!f) return failure(std::strerror(errno));
+    int error = 0;
+    const auto keep = [&error](bool done) {
+        if (!done && error == 0) error = errno != 0 ? errno : EIO;
+    };
+    errno = 0;
+    keep(std::fwrite(text.data(), 1, text.size(), f) == text.size());
+    keep(std::fflush(f) == 0);
 #ifdef NTX_HAVE_FSYNC
-    ok = ::fsync(::fileno(f)) == 0 && ok;
+    keep(::fsync(::fileno(f)) == 0);
 #endif
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+    keep(std::fclose(f) == 0);
+    if (error != 0) return failure(std::strerror(error));
+    return {};
 }
 
 // Replaces `file` by a new one holding `text`: the old file stays whole until the new one
 // is complete. The new file keeps the old one's permissions.
-bool replaceFile(const std::filesystem::path& file, const std::string& text) {
+Status replaceFile(const std::filesystem::path& file, const std::string& text) {
     namespace fs = std::filesystem;
     fs::path temporary = file;
     temporary += ".tmp";
@@ -49,18 +57,19 @@ bool replaceFile(const std::filesystem::path& file, const std::string& text) {
     // A stale temporary file or link from an earlier crash goes first, so nothing it points
     // to is written.
     if (!fs::is_directory(fs::symlink_status(temporary, ec))) fs::remove(temporary, ec);
-    if (!writeAndSync(temporary, text)) {
+    if (Status written = writeAndSync(temporary, text); !written) {
         if (fs::is_regular_file(fs::symlink_status(temporary, ec))) fs::remove(temporary, ec);
-        return false;
+        return written;
     }
     const auto old = fs::status(file, ec);
     if (!ec && fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
     fs::rename(temporary, file, ec);
     if (ec) {
+        Failure failed = failure(ec.message());
         fs::remove(temporary, ec);
-        return false;
+        return failed;
     }
-    return true;
+    return {};
 }
 
 std::vector<std::string> splitList(std::string_view list) {
@@ -121,21 +130,21 @@ std::optional<std::string> SettingsStore::fetchValue(std::string_view section,
     return doc_.value(section, key);
 }
 
-bool SettingsStore::updateValue(std::string_view section, std::string_view key,
-                                std::string_view value) {
+Status SettingsStore::updateValue(std::string_view section, std::string_view key,
+                                  std::string_view value) {
     const SettingChange change{std::string(section), std::string(key), std::string(value)};
     return apply({&change, 1});
 }
 
-bool SettingsStore::deleteValue(std::string_view section, std::string_view key) {
+Status SettingsStore::deleteValue(std::string_view section, std::string_view key) {
     const SettingChange change{std::string(section), std::string(key), std::nullopt};
     return apply({&change, 1});
 }
 
-bool SettingsStore::apply(std::span<const SettingChange> changes) {
+Status SettingsStore::apply(std::span<const SettingChange> changes) {
     const std::lock_guard lock(mutex_);
-    if (!open_) return false;
-    bool ok = true;
+    if (!open_) return failure("the settings are not open");
+    Status ok;
     bool changed = false;
     for (const auto& c : changes) {
         if (!c.value) {
@@ -144,28 +153,31 @@ bool SettingsStore::apply(std::span<const SettingChange> changes) {
         }
         const auto before = doc_.value(c.section, c.key);
         if (!doc_.setValue(c.section, c.key, *c.value)) {
-            ok = false;
+            ok = failure("[" + c.section + "] " + c.key + " cannot be written: " +
+                         std::string(kSettingsFileName) + " cannot hold its name or value");
             continue;
         }
         noteSector(c.section);
         changed = changed || doc_.value(c.section, c.key) != before;
     }
     if (changed) unsaved_ = true;
-    if (unsaved_) ok = writeFile() && ok;
+    if (unsaved_) {
+        if (Status written = writeFile(); !written) ok = written;
+    }
     return ok;
 }
 
-bool SettingsStore::close() {
+Status SettingsStore::close() {
     const std::lock_guard lock(mutex_);
-    if (!open_) return true;
+    if (!open_) return {};
     const std::string list = joinList(sectors_);
     const auto stored = doc_.value(kBookkeepingSection, kBookkeepingKey);
     if ((stored || !list.empty()) && stored != list) {
         unsaved_ = doc_.setValue(kBookkeepingSection, kBookkeepingKey, list) || unsaved_;
     }
-    const bool ok = !unsaved_ || writeFile();
+    Status written = unsaved_ ? writeFile() : Status();
     open_ = false;
-    return ok;
+    return written;
 }
 
 IniDocument SettingsStore::snapshot() const {
@@ -178,10 +190,15 @@ std::vector<std::string> SettingsStore::sectors() const {
     return sectors_;
 }
 
-bool SettingsStore::writeFile() {
-    if (!mayWrite_ || !replaceFile(file_, doc_.serialize())) return false;
+Status SettingsStore::writeFile() {
+    if (!mayWrite_) {
+        return failure(file_.string() + " could not be read, so it is not written over");
+    }
+    if (Status replaced = replaceFile(file_, doc_.serialize()); !replaced) {
+        return failure(file_.string() + " cannot be written: " + replaced.error());
+    }
     unsaved_ = false;
-    return true;
+    return {};
 }
 
 void SettingsStore::noteSector(std::string_view section) {

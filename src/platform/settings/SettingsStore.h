@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/settings/IniDocument.h"
 
 namespace ntx {
@@ -53,19 +54,20 @@ class SettingsStore {
                                                         std::string_view key) const;
 
     // Writes one key (surrounding blanks of the value are dropped, as the file cannot hold
-    // them). Returns false when the store is not open, the names or the value cannot be
-    // held by the file (a line break, for instance; see IniDocument::isWritable), or the
-    // file could not be written.
-    bool updateValue(std::string_view section, std::string_view key, std::string_view value);
-    bool deleteValue(std::string_view section, std::string_view key);
+    // them). Fails when the store is not open, the names or the value cannot be held by the
+    // file (a line break, for instance; see IniDocument::isWritable), or the file could not
+    // be written. Window places and layouts are saved as well as they can be: callers that
+    // save them let a failure pass without a message.
+    Status updateValue(std::string_view section, std::string_view key, std::string_view value);
+    Status deleteValue(std::string_view section, std::string_view key);
 
     // Applies all changes, then writes the file once. A change the file cannot hold is
-    // skipped and makes the result false; the others are still made.
-    bool apply(std::span<const SettingChange> changes);
+    // skipped and makes the result a failure; the others are still made.
+    Status apply(std::span<const SettingChange> changes);
 
-    // Writes the bookkeeping list and ends the store. Returns false when the file could not
-    // be written.
-    bool close();
+    // Writes the bookkeeping list and ends the store. Fails when the file could not be
+    // written.
+    Status close();
 
     // A copy of the settings as they stand in memory.
     [[nodiscard]] IniDocument snapshot() const;
@@ -73,7 +75,7 @@ class SettingsStore {
     [[nodiscard]] std::vector<std::string> sectors() const;
 
   private:
-    bool writeFile();  // called with the lock held
+    Status writeFile();  // called with the lock held
     void noteSector(std::string_view section);
 
     mutable std::mutex mutex_;

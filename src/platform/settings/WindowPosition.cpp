@@ -85,8 +85,8 @@ std::optional<WindowPlacement> exactPlacement(const SettingsStore& settings,
 
 }  // namespace
 
-bool updateWindowPosition(SettingsStore& settings, std::string_view section,
-                          const PositionedWindow& window) {
+Status updateWindowPosition(SettingsStore& settings, std::string_view section,
+                            const PositionedWindow& window) {
     const std::string s(section);
     const bool maximized = window.isMaximized();
     const bool minimized = window.isMinimized();

@@ -65,9 +65,9 @@ class PositionedWindow {
 // Saves the window's state: "Maximize" and "Minimize"; then, for a maximised or minimised
 // window, removes the position and size keys; otherwise writes "XPos" and "YPos", and
 // "Width" and "Height" when the window can be resized (removing them when it cannot).
-// Returns false when the settings file could not be written.
-bool updateWindowPosition(SettingsStore& settings, std::string_view section,
-                          const PositionedWindow& window);
+// Fails when the settings file could not be written.
+Status updateWindowPosition(SettingsStore& settings, std::string_view section,
+                            const PositionedWindow& window);
 
 // Restores a saved state. A section whose "Maximize" is neither "Yes" nor "No" (never
 // written, or the key deleted) changes nothing, so the window keeps its designed place.

@@ -42,8 +42,10 @@ std::string column(const FileDef& def, int field) {
     return quoteIdentifier(def.fields[static_cast<std::size_t>(field)].name);
 }
 
-std::string prepareOrWhy(SqliteStatement& stmt, const SqliteDatabase& db, const std::string& sql) {
-    return stmt.prepare(db, sql) == SQLITE_OK ? std::string() : db.errorMessage();
+Status prepared(SqliteStatement& stmt, const SqliteDatabase& db, const std::string& sql,
+                ErrorCode code) {
+    if (stmt.prepare(db, sql) == SQLITE_OK) return {};
+    return Failure{code, db.errorMessage()};
 }
 
 }  // namespace
@@ -62,10 +64,12 @@ Result<std::int64_t> highestRowid(const SqliteDatabase& db, const FileDef& def) 
 }
 
 RecordInserter::RecordInserter(const SqliteDatabase& db, const FileDef& def)
-    : db_(db), def_(def), error_(prepareOrWhy(insert_, db, insertSql(def))) {}
+    : db_(db),
+      def_(def),
+      ready_(prepared(insert_, db, insertSql(def), ErrorCode::RecordInsertError)) {}
 
 Result<std::int64_t> RecordInserter::insert(const RecordValues& values) {
-    if (!error_.empty()) return Failure{ErrorCode::RecordInsertError, error_};
+    if (!ready_) return ready_.failure();
     insert_.reset();
     bindRow(def_, insert_, values, 1);
     bindSortKeys(def_, insert_, values, static_cast<int>(def_.fields.size()) + 2);
@@ -84,11 +88,11 @@ KeyLookup::KeyLookup(const SqliteDatabase& db, const FileDef& def, int key, int 
                       query_.presentTerm() + " AND " + query_.equalTerm(components);
     for (int field : numbers_) sql += " AND " + column(def, field) + " = ?";
     // Any one match, found through the key's index.
-    error_ = prepareOrWhy(select_, db, sql + " LIMIT 1");
+    ready_ = prepared(select_, db, sql + " LIMIT 1", ErrorCode::RecordReadError);
 }
 
 Result<std::int64_t> KeyLookup::find(const RecordValues& values) {
-    if (!error_.empty()) return Failure{ErrorCode::RecordReadError, error_};
+    if (!ready_) return ready_.failure();
     select_.reset();
     int next = query_.bindKeyValues(select_, 1, values, components_);
     for (int field : numbers_)
@@ -110,22 +114,23 @@ FieldUpdate::FieldUpdate(const SqliteDatabase& db, const FileDef& def, std::vect
     std::string sql =
         "UPDATE " + quoteIdentifier(def.label) + " SET " + sets + " WHERE _rowid_ = ?";
     for (int field : guard_) sql += " AND " + column(def, field) + " IS ?";
-    error_ = prepareOrWhy(update_, db, sql);
+    ready_ = prepared(update_, db, sql, ErrorCode::RecordUpdateError);
     // Read in record order, each field once.
     readFields_ = set_;
     readFields_.insert(readFields_.end(), guard_.begin(), guard_.end());
     std::sort(readFields_.begin(), readFields_.end());
     readFields_.erase(std::unique(readFields_.begin(), readFields_.end()), readFields_.end());
-    if (error_.empty()) {
-        error_ = prepareOrWhy(select_, db,
-                              "SELECT " + selectColumns(def, {readFields_, false}) + " FROM " +
-                                  quoteIdentifier(def.label) + " WHERE _rowid_ = ?");
+    if (ready_) {
+        ready_ = prepared(select_, db,
+                          "SELECT " + selectColumns(def, {readFields_, false}) + " FROM " +
+                              quoteIdentifier(def.label) + " WHERE _rowid_ = ?",
+                          ErrorCode::RecordReadError);
     }
 }
 
 Result<bool> FieldUpdate::apply(std::int64_t rowid, std::initializer_list<std::int64_t> values,
                                 std::initializer_list<std::int64_t> guards) {
-    if (!error_.empty()) return Failure{ErrorCode::RecordUpdateError, error_};
+    if (!ready_) return Failure{ErrorCode::RecordUpdateError, ready_.error()};
     update_.reset();
     int next = 1;
     for (std::int64_t value : values) update_.bind(next++, value);
@@ -139,7 +144,7 @@ Result<bool> FieldUpdate::apply(std::int64_t rowid, std::initializer_list<std::i
 }
 
 Result<std::vector<std::int64_t>> FieldUpdate::read(std::int64_t rowid) {
-    if (!error_.empty()) return Failure{ErrorCode::RecordReadError, error_};
+    if (!ready_) return Failure{ErrorCode::RecordReadError, ready_.error()};
     select_.reset();
     select_.bind(1, rowid);
     const int rc = select_.step();

@@ -9,10 +9,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/store/KeyQuery.h"
 #include "platform/store/RecordBuffer.h"
 #include "platform/store/RecordLayout.h"
-#include "platform/base/Result.h"
 #include "platform/store/Sqlite.h"
 
 namespace ntx {
@@ -27,8 +27,8 @@ Result<std::int64_t> highestRowid(const SqliteDatabase& db, const FileDef& def);
 class RecordInserter {
   public:
     RecordInserter(const SqliteDatabase& db, const FileDef& def);
-    // Empty when ready, else why the statement cannot be made.
-    [[nodiscard]] const std::string& error() const { return error_; }
+    // Ok when ready, else why the statement cannot be made.
+    [[nodiscard]] const Status& ready() const { return ready_; }
     // The rowid of the new record, or why the store refused it.
     Result<std::int64_t> insert(const RecordValues& values);
 
@@ -36,7 +36,7 @@ class RecordInserter {
     const SqliteDatabase& db_;
     const FileDef& def_;
     SqliteStatement insert_;
-    std::string error_;
+    Status ready_;
 };
 
 // Finds a record whose first `components` key values and whose number fields `numbers`
@@ -45,7 +45,7 @@ class KeyLookup {
   public:
     KeyLookup(const SqliteDatabase& db, const FileDef& def, int key, int components,
               std::vector<int> numbers);
-    [[nodiscard]] const std::string& error() const { return error_; }
+    [[nodiscard]] const Status& ready() const { return ready_; }
     // The rowid found, 0 for none, or the failure.
     Result<std::int64_t> find(const RecordValues& values);
 
@@ -55,7 +55,7 @@ class KeyLookup {
     int components_;
     std::vector<int> numbers_;
     SqliteStatement select_;
-    std::string error_;
+    Status ready_;
 };
 
 // Reads some number fields of one row as a record reads them, and writes some by rowid:
@@ -65,7 +65,7 @@ class FieldUpdate {
   public:
     FieldUpdate(const SqliteDatabase& db, const FileDef& def, std::vector<int> set,
                 std::vector<int> guard);
-    [[nodiscard]] const std::string& error() const { return error_; }
+    [[nodiscard]] const Status& ready() const { return ready_; }
     // Writes `values` (one per set field) if the row exists and its guard fields hold
     // `guards` (one per guard field): whether a row was changed, or the failure.
     Result<bool> apply(std::int64_t rowid, std::initializer_list<std::int64_t> values,
@@ -82,7 +82,7 @@ class FieldUpdate {
     std::vector<int> readFields_;
     SqliteStatement update_;
     SqliteStatement select_;
-    std::string error_;
+    Status ready_;
 };
 
 // Keeps a fixed amount of the file's pages in memory while it exists, then the amount the

@@ -35,116 +35,116 @@ FileAccessManager::~FileAccessManager() {
     db_.close();
 }
 
-void FileAccessManager::fail(ErrorCode code, const std::string& why) {
+Failure FileAccessManager::fail(ErrorCode code, const std::string& why) {
     errors_.report(code, {def_.fileName.data(), why, {}, {}});
+    return Failure{code, why};
 }
 
-bool FileAccessManager::open() {
+Status FileAccessManager::open() {
     if (users_ > 0) {
         ++users_;
-        return true;
+        return {};
     }
-    if (heldByAnother(ErrorCode::FileAccessError)) return false;
+    if (Status free = notHeldByAnother(ErrorCode::FileAccessError); !free) return free;
     const std::filesystem::path file = path();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        if (auto why = createStoreFile(file, def_)) {
-            fail(ErrorCode::FileCreationError, *why);
-            return false;
+        if (Status made = createStoreFile(file, def_); !made) {
+            return fail(ErrorCode::FileCreationError, made.error());
         }
     }
     Attempt a = attemptOpen(std::chrono::milliseconds(0));
     if (a == Attempt::Denied) a = attemptOpen(recovery_);
     if (a == Attempt::Denied) {
         fail(ErrorCode::AccessDenied, {});
-        if (!openReadOnly()) return false;
+        if (Status read = openReadOnly(); !read) return read;
         a = Attempt::Opened;
     }
-    if (a != Attempt::Opened) return false;
+    if (a != Attempt::Opened) return lastFailure_;
     users_ = 1;
-    return true;
+    return {};
 }
 
 FileAccessManager::Attempt FileAccessManager::attemptOpen(std::chrono::milliseconds wait) {
     db_.close();
     readOnly_ = false;
     recoverInterruptedCommit(path(), static_cast<int>(wait.count()));
-    if (auto why = checkStoreHeader(path())) {
-        fail(ErrorCode::FileAccessError, *why);
+    if (Status header = checkStoreHeader(path()); !header) {
+        lastFailure_ = fail(ErrorCode::FileAccessError, header.error());
         return Attempt::Failed;
     }
     if (const int rc = db_.open(path().string(), SQLITE_OPEN_READWRITE); rc != SQLITE_OK) {
-        fail(ErrorCode::FileAccessError, sqlite3_errstr(rc));
+        lastFailure_ = fail(ErrorCode::FileAccessError, sqlite3_errstr(rc));
         return Attempt::Failed;
     }
     db_.setBusyTimeout(static_cast<int>(wait.count()));
-    std::string problem;
-    StoreState state;
-    const int rc = verifyStore(db_, def_, problem, &state);
-    if (rc == SQLITE_BUSY || (rc == SQLITE_OK && problem.empty() && db_.isReadOnly())) {
+    const Result<StoreState> state = verifyStore(db_, def_);
+    if (state.failure().code == ErrorCode::AccessDenied || (state.ok() && db_.isReadOnly())) {
         db_.close();
         return Attempt::Denied;
     }
-    if (rc != SQLITE_OK || !problem.empty()) {
-        fail(ErrorCode::FileAccessError, problem.empty() ? db_.errorMessage() : problem);
+    if (!state) {
+        lastFailure_ = fail(ErrorCode::FileAccessError, state.error());
         db_.close();
         return Attempt::Failed;
     }
     // Write access: another program holding a write lock refuses it.
     const int w = db_.exec("BEGIN IMMEDIATE");
     if (w != SQLITE_OK) {
+        const bool denied = (w & 0xFF) == SQLITE_BUSY || (w & 0xFF) == SQLITE_READONLY;
+        if (!denied) lastFailure_ = failure(db_.errorMessage());
         db_.close();
-        return (w & 0xFF) == SQLITE_BUSY || (w & 0xFF) == SQLITE_READONLY ? Attempt::Denied
-                                                                          : Attempt::Failed;
+        return denied ? Attempt::Denied : Attempt::Failed;
     }
     // Holding the write lock: a journal still there is one SQLite is done with.
     removeFinishedJournal(path());
     db_.exec("ROLLBACK");
     db_.setBusyTimeout(static_cast<int>(recovery_.count()));
-    return bringKeysUpToDate(state) ? Attempt::Opened : Attempt::Failed;
+    Status keys = bringKeysUpToDate(*state);
+    if (keys) return Attempt::Opened;
+    lastFailure_ = keys.failure();
+    return Attempt::Failed;
 }
 
-bool FileAccessManager::bringKeysUpToDate(const StoreState& state) {
+Status FileAccessManager::bringKeysUpToDate(const StoreState& state) {
     // Indexes and triggers dropped or changed by another tool are made again, as keys of an
     // older layout are rebuilt.
     if (state.needsKeyRebuild() || !keysSchemaIntact(db_, def_)) {
-        if (auto why = rebuildKeys(db_, def_, path(), state)) {
+        if (Status rebuilt = rebuildKeys(db_, def_, path(), state); !rebuilt) {
             // Keys of other collation rules, or an index missing, still work, if in a slightly
             // other order or slower; files of an older layout lack columns the writes need.
             if (state.layoutVersion < kLayoutVersion) {
-                fail(ErrorCode::FileAccessError, *why);
+                Failure failed = fail(ErrorCode::FileAccessError, rebuilt.error());
                 db_.close();
-                return false;
+                return failed;
             }
         }
     }
     // Rows written or changed by other SQLite tools get their sort keys; if that fails they
     // stay out of place in name order until the next open.
     fillMissingSortKeys(db_, def_);
-    return true;
+    return {};
 }
 
-bool FileAccessManager::openReadOnly() {
+Status FileAccessManager::openReadOnly() {
     if (const int rc = db_.open(path().string(), SQLITE_OPEN_READONLY); rc != SQLITE_OK) {
-        fail(ErrorCode::FileAccessError, sqlite3_errstr(rc));
-        return false;
+        return fail(ErrorCode::FileAccessError, sqlite3_errstr(rc));
     }
     db_.setBusyTimeout(static_cast<int>(recovery_.count()));
-    std::string problem;
-    StoreState state;
-    const int rc = verifyStore(db_, def_, problem, &state);
-    if (rc == SQLITE_OK && problem.empty() && state.layoutVersion < 2) {
+    const Result<StoreState> state = verifyStore(db_, def_);
+    std::string problem = state ? std::string() : state.error();
+    if (state && state->layoutVersion < 2) {
         problem =
             "the file was written by an older version of the program and cannot be "
             "brought up to date while it is read-only";
     }
-    if (rc != SQLITE_OK || !problem.empty()) {
-        fail(ErrorCode::FileAccessError, problem.empty() ? db_.errorMessage() : problem);
+    if (!problem.empty()) {
+        Failure failed = fail(ErrorCode::FileAccessError, problem);
         db_.close();
-        return false;
+        return failed;
     }
     readOnly_ = true;
-    return true;
+    return {};
 }
 
 void FileAccessManager::close() {
@@ -156,14 +156,14 @@ void FileAccessManager::close() {
     }
 }
 
-bool FileAccessManager::validate() {
-    if (def_.validate == nullptr) return true;
-    if (auto failure = def_.validate(buffer_)) {
+Status FileAccessManager::validate() {
+    if (def_.validate == nullptr) return {};
+    if (auto invalid = def_.validate(buffer_)) {
         errors_.report(ErrorCode::RangeError,
-                       {def_.fileName.data(), {}, failure->field, failure->message});
-        return false;
+                       {def_.fileName.data(), {}, invalid->field, invalid->message});
+        return Failure{ErrorCode::RangeError, invalid->field + ": " + invalid->message};
     }
-    return true;
+    return {};
 }
 
 void FileAccessManager::holdForLongWrite(bool held) {
@@ -178,53 +178,47 @@ void FileAccessManager::holdForLongWrite(bool held) {
     }
 }
 
-bool FileAccessManager::heldByAnother(ErrorCode code) {
+Status FileAccessManager::notHeldByAnother(ErrorCode code) {
     const auto& writes = longWrites();
-    if (writes.empty()) return false;
+    if (writes.empty()) return {};
     const auto it = writes.find(heldKey(path()));
-    if (it == writes.end() || it->second == this) return false;
-    fail(code, "an import is writing it; please try again when it has finished");
-    return true;
+    if (it == writes.end() || it->second == this) return {};
+    return fail(code, "an import is writing it; please try again when it has finished");
 }
 
-bool FileAccessManager::writable(ErrorCode code) {
-    if (!isOpen()) {
-        fail(code, "the file is not open");
-        return false;
-    }
-    if (heldByAnother(code)) return false;
-    if (readOnly_) {
-        fail(code, "the file is open for reading only");
-        return false;
-    }
-    return true;
+Status FileAccessManager::writable(ErrorCode code) {
+    if (!isOpen()) return fail(code, "the file is not open");
+    if (Status free = notHeldByAnother(code); !free) return free;
+    if (readOnly_) return fail(code, "the file is open for reading only");
+    return {};
 }
 
-bool FileAccessManager::finish(ErrorCode code, int rc) {
-    if (rc == SQLITE_OK) return true;
+Status FileAccessManager::finish(ErrorCode code, int rc) {
+    if (rc == SQLITE_OK) return {};
     const std::string why = db_.errorMessage();
     if (!batch_) db_.exec("ROLLBACK");
-    fail(code, why);
-    return false;
+    return fail(code, why);
 }
 
 bool FileAccessManager::inTransaction() const {
     return batch_;
 }
 
-bool FileAccessManager::beginTransaction() {
-    if (!writable(ErrorCode::RecordUpdateError)) return false;
-    if (!finish(ErrorCode::RecordUpdateError, db_.exec("BEGIN IMMEDIATE"))) return false;
+Status FileAccessManager::beginTransaction() {
+    if (Status w = writable(ErrorCode::RecordUpdateError); !w) return w;
+    if (Status begun = finish(ErrorCode::RecordUpdateError, db_.exec("BEGIN IMMEDIATE")); !begun) {
+        return begun;
+    }
     batch_ = true;
-    return true;
+    return {};
 }
 
-bool FileAccessManager::commitTransaction() {
-    if (!batch_) return true;
+Status FileAccessManager::commitTransaction() {
+    if (!batch_) return {};
     const int rc = db_.exec("COMMIT");
     if (rc != SQLITE_OK) return finish(ErrorCode::RecordUpdateError, rc);
     batch_ = false;
-    return true;
+    return {};
 }
 
 void FileAccessManager::rollbackTransaction() {
@@ -233,21 +227,21 @@ void FileAccessManager::rollbackTransaction() {
     batch_ = false;
 }
 
-bool FileAccessManager::insert() {
-    if (!writable(ErrorCode::RecordInsertError) || !validate()) return false;
+Status FileAccessManager::insert() {
+    if (Status w = writable(ErrorCode::RecordInsertError); !w) return w;
+    if (Status valid = validate(); !valid) return valid;
     const Result<std::int64_t> row = RecordInserter(db_, def_).insert(buffer_.values());
     if (!row) {
         if (!batch_) db_.exec("ROLLBACK");
-        fail(ErrorCode::RecordInsertError, row.failure().text);
-        return false;
+        return fail(ErrorCode::RecordInsertError, row.error());
     }
     buffer_.markStored(*row);
-    return true;
+    return {};
 }
 
-// Inside a write transaction: true (and reported) when the record last read is no longer
-// in the file as it was read.
-bool FileAccessManager::changedSinceRead(ErrorCode code) {
+// Inside a write transaction: fails (reported) when the record last read is no longer in
+// the file as it was read.
+Status FileAccessManager::unchangedSinceRead(ErrorCode code) {
     SqliteStatement stmt;
     int rc = stmt.prepare(db_, "SELECT " + selectColumns(def_) + " FROM " +
                                    quoteIdentifier(def_.label) + " WHERE _rowid_ = ?");
@@ -258,34 +252,28 @@ bool FileAccessManager::changedSinceRead(ErrorCode code) {
     if (rc == SQLITE_ROW) {
         RecordValues now;
         readRow(def_, stmt, now);
-        if (now == buffer_.valuesAsRead()) return false;
+        if (now == buffer_.valuesAsRead()) return {};
         stmt = {};
         if (!batch_) db_.exec("ROLLBACK");
-        fail(code, "the record was changed by another window or program since it was read");
-        return true;
+        return fail(code, "the record was changed by another window or program since it was read");
     }
     stmt = {};
-    if (rc == SQLITE_DONE) {
-        if (!batch_) db_.exec("ROLLBACK");
-        fail(code, "the record was deleted by another window or program since it was read");
-    } else {
-        finish(code, rc);
-    }
-    return true;
+    if (rc != SQLITE_DONE) return finish(code, rc);
+    if (!batch_) db_.exec("ROLLBACK");
+    return fail(code, "the record was deleted by another window or program since it was read");
 }
 
-bool FileAccessManager::update() {
-    if (!writable(ErrorCode::RecordUpdateError) || !validate()) return false;
-    if (buffer_.position() == 0) {
-        fail(ErrorCode::RecordUpdateError, "no record has been read");
-        return false;
-    }
+Status FileAccessManager::update() {
+    if (Status w = writable(ErrorCode::RecordUpdateError); !w) return w;
+    if (Status valid = validate(); !valid) return valid;
+    if (buffer_.position() == 0)
+        return fail(ErrorCode::RecordUpdateError, "no record has been read");
     if (!batch_) {
         if (const int rc = db_.exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
             return finish(ErrorCode::RecordUpdateError, rc);
         }
     }
-    if (changedSinceRead(ErrorCode::RecordUpdateError)) return false;
+    if (Status same = unchangedSinceRead(ErrorCode::RecordUpdateError); !same) return same;
     std::string sets;
     for (const FieldDef& f : def_.fields) sets += quoteIdentifier(f.name) + " = ?, ";
     SqliteStatement stmt;
@@ -299,9 +287,13 @@ bool FileAccessManager::update() {
     stmt = {};
     if (rc == SQLITE_DONE) rc = writeSortKeys();
     if (rc != SQLITE_DONE) return finish(ErrorCode::RecordUpdateError, rc);
-    if (!batch_ && !finish(ErrorCode::RecordUpdateError, db_.exec("COMMIT"))) return false;
+    if (!batch_) {
+        if (Status done = finish(ErrorCode::RecordUpdateError, db_.exec("COMMIT")); !done) {
+            return done;
+        }
+    }
     buffer_.markStored(buffer_.position());
-    return true;
+    return {};
 }
 
 // The sort keys of the record just updated, written after the fields: a changed text has
@@ -318,12 +310,10 @@ int FileAccessManager::writeSortKeys() {
     return rc;
 }
 
-bool FileAccessManager::remove() {
-    if (!writable(ErrorCode::RecordDeleteError)) return false;
-    if (buffer_.position() == 0) {
-        fail(ErrorCode::RecordDeleteError, "no record has been read");
-        return false;
-    }
+Status FileAccessManager::remove() {
+    if (Status w = writable(ErrorCode::RecordDeleteError); !w) return w;
+    if (buffer_.position() == 0)
+        return fail(ErrorCode::RecordDeleteError, "no record has been read");
     SqliteStatement stmt;
     int rc = stmt.prepare(db_, "DELETE FROM " + quoteIdentifier(def_.label) + " WHERE _rowid_ = ?");
     if (rc == SQLITE_OK) {
@@ -331,20 +321,16 @@ bool FileAccessManager::remove() {
         rc = stmt.step();
     }
     if (rc != SQLITE_DONE) return finish(ErrorCode::RecordDeleteError, rc);
-    if (sqlite3_changes(db_.handle()) == 0) {
-        fail(ErrorCode::RecordDeleteError,
-             "the record was deleted by another window or program since it was read");
-        return false;
+    if (db_.changes() == 0) {
+        return fail(ErrorCode::RecordDeleteError,
+                    "the record was deleted by another window or program since it was read");
     }
     buffer_.forgetPosition();
-    return true;
+    return {};
 }
 
-bool FileAccessManager::fetch(int key) {
-    if (!isOpen()) {
-        reportReadError("the file is not open");
-        return false;
-    }
+Result<bool> FileAccessManager::fetch(int key) {
+    if (!isOpen()) return readFailure("the file is not open");
     KeyQuery q(def_, key);
     SqliteStatement stmt;
     int rc = stmt.prepare(db_, q.selectEqual());
@@ -358,7 +344,7 @@ bool FileAccessManager::fetch(int key) {
         buffer_.loadStored(values, position);
         return true;
     }
-    if (rc != SQLITE_DONE) reportReadError(db_.errorMessage());
+    if (rc != SQLITE_DONE) return readFailure(db_.errorMessage());
     return false;
 }
 

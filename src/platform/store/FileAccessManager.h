@@ -2,17 +2,17 @@
 // The file access manager of one record file on one logical thread: its own SQLite
 // connection, its record buffer, the open protocol and the record writes.
 //
-// Every failure is reported through the thread's ErrorManager before the call returns
-// false; callers only decide what to do next. Not shared between logical threads.
+// Every failure is reported through the thread's ErrorManager before the call returns it;
+// callers only decide what to do next. Not shared between logical threads.
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 
+#include "platform/base/Result.h"
 #include "platform/store/ErrorManager.h"
 #include "platform/store/RecordBuffer.h"
 #include "platform/store/RecordLayout.h"
-#include "platform/base/Result.h"
 #include "platform/store/Sqlite.h"
 #include "platform/store/StoreFile.h"
 
@@ -28,8 +28,8 @@ class FileAccessManager {
     // Opens the file for the first user and counts further users; the file closes again
     // when the last user closes it. A missing file is created empty without a message; a
     // locked file is waited for up to the lock recovery time, then opened read-only after
-    // the "Access Denied" message. Returns false when the file could not be opened.
-    bool open();
+    // the "Access Denied" message. Fails when the file could not be opened.
+    Status open();
     void close();
 
     [[nodiscard]] bool isOpen() const { return db_.isOpen(); }
@@ -46,14 +46,15 @@ class FileAccessManager {
     [[nodiscard]] const SqliteDatabase& database() const { return db_; }
 
     // Validates the buffer and adds it as a new record; the buffer then stands for it.
-    bool insert();
+    Status insert();
     // Validates the buffer and writes it over the record last read. Refused when that
     // record was changed or deleted by anyone else since it was read.
-    bool update();
+    Status update();
     // Deletes the record last read.
-    bool remove();
-    // Reads the first record (in key order) whose key fields equal those in the buffer.
-    bool fetch(int key);
+    Status remove();
+    // Reads the first record (in key order) whose key fields equal those in the buffer:
+    // whether there was one.
+    Result<bool> fetch(int key);
     // Marks the file as written by a long pass of this manager (an import's one transaction,
     // held across many slices of the event loop) until called with false. Meanwhile every
     // other manager of this program refuses at once to open or write the file, with a
@@ -62,8 +63,8 @@ class FileAccessManager {
     // Groups many writes into one transaction (one disk flush instead of one per write).
     // Inside it, insert, update and remove take part in the transaction; a failed write
     // leaves it to the caller to roll back.
-    bool beginTransaction();
-    bool commitTransaction();
+    Status beginTransaction();
+    Status commitTransaction();
     void rollbackTransaction();
     [[nodiscard]] bool inTransaction() const;
 
@@ -77,15 +78,16 @@ class FileAccessManager {
   private:
     enum class Attempt { Opened, Denied, Failed };
     Attempt attemptOpen(std::chrono::milliseconds wait);
-    bool openReadOnly();
-    bool bringKeysUpToDate(const StoreState& state);
+    Status openReadOnly();
+    Status bringKeysUpToDate(const StoreState& state);
     int writeSortKeys();
-    void fail(ErrorCode code, const std::string& why);
-    bool validate();
-    bool writable(ErrorCode code);
-    bool changedSinceRead(ErrorCode code);
-    bool finish(ErrorCode code, int rc);
-    bool heldByAnother(ErrorCode code);
+    // Reports the failure and gives it back.
+    Failure fail(ErrorCode code, const std::string& why);
+    Status validate();
+    Status writable(ErrorCode code);
+    Status unchangedSinceRead(ErrorCode code);
+    Status finish(ErrorCode code, int rc);
+    Status notHeldByAnother(ErrorCode code);
 
     const FileDef& def_;
     ErrorManager& errors_;
@@ -95,7 +97,9 @@ class FileAccessManager {
     std::chrono::milliseconds recovery_{10000};
     int users_ = 0;
     bool readOnly_ = false;
-    bool batch_ = false;  // inside beginTransaction() .. commitTransaction()
+    bool batch_ = false;
+    Failure lastFailure_;  // why the last attempt to open failed  // inside beginTransaction() ..
+                           // commitTransaction()
 };
 
 }  // namespace ntx

@@ -388,12 +388,12 @@ Filter::Filter(Filter&&) noexcept = default;
 Filter& Filter::operator=(Filter&&) noexcept = default;
 Filter::~Filter() = default;
 
-std::optional<Filter> Filter::parse(std::string_view expression, const FileDef& def,
-                                    const FilterBindings& bindings, std::string& error) {
-    error.clear();
+Result<Filter> Filter::parse(std::string_view expression, const FileDef& def,
+                             const FilterBindings& bindings) {
     Filter f(std::string(expression), def, bindings);
+    std::string error;
     FilterParser parser(f, error);
-    if (!parser.run()) return std::nullopt;
+    if (!parser.run()) return Failure{ErrorCode::FilterError, error};
     return f;
 }
 

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/store/FilterValue.h"
 #include "platform/store/RecordLayout.h"
 
@@ -47,10 +48,10 @@ class Filter {
   public:
     struct Node;
 
-    // Parses `expression` for records of `def`. On a malformed expression returns nothing
-    // and sets `error` to a message naming the expression and the character position.
-    static std::optional<Filter> parse(std::string_view expression, const FileDef& def,
-                                       const FilterBindings& bindings, std::string& error);
+    // Parses `expression` for records of `def`. A malformed expression fails with a message
+    // naming the expression and the character position.
+    static Result<Filter> parse(std::string_view expression, const FileDef& def,
+                                const FilterBindings& bindings);
 
     Filter(Filter&&) noexcept;
     Filter& operator=(Filter&&) noexcept;

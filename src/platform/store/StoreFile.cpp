@@ -181,14 +181,14 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& path) {
     return path.string() + ".new-" + std::to_string(static_cast<long>(::getpid()));
 }
 
-std::optional<std::string> createPrivateFile(const std::filesystem::path& path) {
+Status createPrivateFile(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     // Mode 0600 from the first byte: the program's files are the user's alone.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) return std::string(std::strerror(errno));
+    if (fd < 0) return failure(std::strerror(errno));
     ::close(fd);
-    return std::nullopt;
+    return {};
 }
 
 void removeTemporaryStore(const std::filesystem::path& temp) {
@@ -219,16 +219,16 @@ int removeStaleTemporaries(const std::filesystem::path& folder) {
     return removed;
 }
 
-std::optional<std::string> createStoreFile(const std::filesystem::path& path, const FileDef& def) {
+Status createStoreFile(const std::filesystem::path& path, const FileDef& def) {
     const std::filesystem::path temp = temporaryNameFor(path);
-    if (auto why = createPrivateFile(temp)) return why;
+    if (Status made = createPrivateFile(temp); !made) return made;
     std::error_code ec;
     {
         SqliteDatabase db;
         if (const int rc = db.open(temp.string(), SQLITE_OPEN_READWRITE); rc != SQLITE_OK) {
             db.close();
             removeTemporaryStore(temp);
-            return std::string(sqlite3_errstr(rc));
+            return failure(sqlite3_errstr(rc));
         }
         const std::string sql = "BEGIN;\n" + schemaSql(def) + "INSERT INTO NatalixFile VALUES ('" +
                                 std::string(def.label) + "', " + std::to_string(kLayoutVersion) +
@@ -236,7 +236,7 @@ std::optional<std::string> createStoreFile(const std::filesystem::path& path, co
                                 "');\nPRAGMA user_version = " + std::to_string(kLayoutVersion) +
                                 ";\nCOMMIT;";
         if (db.exec(sql) != SQLITE_OK) {
-            const std::string why = db.errorMessage();
+            Failure why = failure(db.errorMessage());
             db.close();
             removeTemporaryStore(temp);
             return why;
@@ -246,19 +246,19 @@ std::optional<std::string> createStoreFile(const std::filesystem::path& path, co
     const int rc = ::link(temp.c_str(), path.c_str());
     const int linkErrno = errno;
     std::filesystem::remove(temp, ec);
-    if (rc != 0 && linkErrno != EEXIST) return std::string(std::strerror(linkErrno));
-    return std::nullopt;
+    if (rc != 0 && linkErrno != EEXIST) return failure(std::strerror(linkErrno));
+    return {};
 }
 
-std::optional<std::string> checkStoreHeader(const std::filesystem::path& path) {
+Status checkStoreHeader(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string("the file cannot be read");
+    if (!in) return failure("the file cannot be read");
     std::array<unsigned char, 100> h{};
     in.read(reinterpret_cast<char*>(h.data()), h.size());
     if (in.gcount() < static_cast<std::streamsize>(h.size()) ||
         std::memcmp(h.data(), "SQLite format 3", 16) != 0 ||
         static_cast<std::int32_t>(bigEndian(&h[68], 4)) != kApplicationId) {
-        return std::string("not a Natalix record file");
+        return failure("not a Natalix record file");
     }
     std::uint64_t pageSize = bigEndian(&h[16], 2);
     if (pageSize == 1) pageSize = 65536;
@@ -267,65 +267,67 @@ std::optional<std::string> checkStoreHeader(const std::filesystem::path& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && pageCountValid && size < pages * pageSize && !hasJournal(path)) {
-        return std::string(
+        return failure(
             "the file is shorter than its contents; it is damaged or an incomplete copy");
     }
-    return std::nullopt;
+    return {};
 }
 
 bool StoreState::needsKeyRebuild() const {
     return layoutVersion < kLayoutVersion || sortKeyVersion != ntx::sortKeyVersion();
 }
 
-int verifyStore(const SqliteDatabase& db, const FileDef& def, std::string& problem,
-                StoreState* state) {
+namespace {
+
+// A read of the store that failed: AccessDenied when another connection's lock kept it out.
+Failure storeReadFailure(const SqliteDatabase& db, int rc) {
+    return Failure{rc == SQLITE_BUSY ? ErrorCode::AccessDenied : ErrorCode::FileAccessError,
+                   db.errorMessage()};
+}
+
+// Why an open store is not the record file `def`, or nothing when it is; `layout` is read.
+Result<std::string> mismatch(const SqliteDatabase& db, const FileDef& def, int& layout) {
     SqliteStatement stmt;
     int rc = stmt.prepare(db, "SELECT label, layoutVersion, ownerCheck FROM NatalixFile");
-    if (rc != SQLITE_OK) {
-        problem = db.errorMessage();
-        return rc;
-    }
-    rc = stmt.step();
-    if (rc != SQLITE_ROW) {
-        if (rc == SQLITE_DONE) problem = "not a Natalix record file";
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
-    const auto layout = static_cast<int>(stmt.columnInt(1));
+    if (rc == SQLITE_OK) rc = stmt.step();
+    if (rc == SQLITE_DONE) return std::string("not a Natalix record file");
+    if (rc != SQLITE_ROW) return storeReadFailure(db, rc);
+    layout = static_cast<int>(stmt.columnInt(1));
     if (stmt.columnText(0) != def.label) {
-        problem = "the file holds " + std::string(stmt.columnText(0)) + " records, not " +
-                  std::string(def.label);
-    } else if (layout > kLayoutVersion) {
-        problem = "the file was written by a newer version of the program";
-    } else if (stmt.columnText(2) != ownerCheck(def)) {
-        problem = "the owner password does not match";
+        return "the file holds " + std::string(stmt.columnText(0)) + " records, not " +
+               std::string(def.label);
     }
-    if (problem.empty()) {
-        // Rows are addressed by "_rowid_"; a column of that name would hide them.
-        stmt = {};
-        rc = stmt.prepare(db, "SELECT count(*) FROM pragma_table_info(" +
-                                  quoteIdentifier(def.label) + ") WHERE lower(name) = '_rowid_'");
-        if (rc == SQLITE_OK && (rc = stmt.step()) == SQLITE_ROW) rc = SQLITE_OK;
-        if (rc != SQLITE_OK) {
-            problem = db.errorMessage();
-            return rc;
-        }
-        if (stmt.columnInt(0) != 0) {
-            problem = "the table " + std::string(def.label) +
-                      " has a column named _rowid_ that hides the numbers of its rows";
-        }
-    }
-    if (state == nullptr || !problem.empty()) return SQLITE_OK;
-    state->layoutVersion = layout;
-    state->sortKeyVersion.clear();
-    if (layout < 2) return SQLITE_OK;  // written before sort keys were stored
+    if (layout > kLayoutVersion)
+        return std::string("the file was written by a newer version of the program");
+    if (stmt.columnText(2) != ownerCheck(def))
+        return std::string("the owner password does not match");
+    // Rows are addressed by "_rowid_"; a column of that name would hide them.
     stmt = {};
-    rc = stmt.prepare(db, "SELECT sortKeyVersion FROM NatalixFile");
-    if (rc == SQLITE_OK && (rc = stmt.step()) == SQLITE_ROW) {
-        state->sortKeyVersion = stmt.columnText(0);
-        rc = SQLITE_OK;
+    rc = stmt.prepare(db, "SELECT count(*) FROM pragma_table_info(" + quoteIdentifier(def.label) +
+                              ") WHERE lower(name) = '_rowid_'");
+    if (rc == SQLITE_OK) rc = stmt.step();
+    if (rc != SQLITE_ROW) return storeReadFailure(db, rc);
+    if (stmt.columnInt(0) != 0) {
+        return "the table " + std::string(def.label) +
+               " has a column named _rowid_ that hides the numbers of its rows";
     }
-    if (rc != SQLITE_OK) problem = db.errorMessage();
-    return rc;
+    return std::string();
+}
+
+}  // namespace
+
+Result<StoreState> verifyStore(const SqliteDatabase& db, const FileDef& def) {
+    StoreState state;
+    const Result<std::string> problem = mismatch(db, def, state.layoutVersion);
+    if (!problem) return problem.failure();
+    if (!problem->empty()) return Failure{ErrorCode::FileAccessError, *problem};
+    if (state.layoutVersion < 2) return state;  // written before sort keys were stored
+    SqliteStatement stmt;
+    int rc = stmt.prepare(db, "SELECT sortKeyVersion FROM NatalixFile");
+    if (rc == SQLITE_OK) rc = stmt.step();
+    if (rc != SQLITE_ROW) return storeReadFailure(db, rc);
+    state.sortKeyVersion = stmt.columnText(0);
+    return state;
 }
 
 std::string_view storedText(const FieldDef& f, std::string_view text) {

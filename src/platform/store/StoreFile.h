@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/store/RecordBuffer.h"
 #include "platform/store/RecordLayout.h"
 #include "platform/store/Sqlite.h"
@@ -37,14 +38,13 @@ inline constexpr std::string_view kSortCheckColumn = "SORT_CHECK";
 inline constexpr std::string_view kStaleSortKeysIndex = "SortKeysStale";
 
 // Creates an empty record file at `path` (which must not exist) with mode 0600. The file
-// appears whole or not at all. Returns an error text on failure.
-[[nodiscard]] std::optional<std::string> createStoreFile(const std::filesystem::path& path,
-                                                         const FileDef& def);
+// appears whole or not at all.
+Status createStoreFile(const std::filesystem::path& path, const FileDef& def);
 
 // "BDAY.tps.new-<process>": where a file is made before it is put in place whole.
 [[nodiscard]] std::filesystem::path temporaryNameFor(const std::filesystem::path& path);
-// Creates the empty file `path` with mode 0600, replacing a leftover one. Error text or none.
-[[nodiscard]] std::optional<std::string> createPrivateFile(const std::filesystem::path& path);
+// Creates the empty file `path` with mode 0600, replacing a leftover one.
+Status createPrivateFile(const std::filesystem::path& path);
 // Removes a temporary store of this process that was not put in place, with the journal
 // SQLite may have left beside it (a write that failed for lack of space, for instance).
 void removeTemporaryStore(const std::filesystem::path& temp);
@@ -55,9 +55,9 @@ void removeTemporaryStore(const std::filesystem::path& temp);
 int removeStaleTemporaries(const std::filesystem::path& folder);
 
 // Checks, without letting SQLite touch the file, that it is one of our stores and not cut
-// short. Returns an error text when it is not. While a journal lies beside the file, a commit
+// short; fails with the reason when it is not. While a journal lies beside the file, a commit
 // is under way or was interrupted and the file's length says nothing; it is not judged then.
-[[nodiscard]] std::optional<std::string> checkStoreHeader(const std::filesystem::path& path);
+Status checkStoreHeader(const std::filesystem::path& path);
 
 // What verifyStore() found out about the keys of a readable store.
 struct StoreState {
@@ -67,11 +67,11 @@ struct StoreState {
     [[nodiscard]] bool needsKeyRebuild() const;
 };
 
-// Checks the label, layout version and owner password recorded in an open store. Returns
-// the SQLite result code of the read (SQLITE_OK when it could read) and sets `problem` when
-// the file is readable but not the record file `def`.
-int verifyStore(const SqliteDatabase& db, const FileDef& def, std::string& problem,
-                StoreState* state = nullptr);
+// Checks the label, layout version and owner password recorded in an open store and reads
+// the state of its keys. Fails with AccessDenied when another connection's lock kept it from
+// reading, else with FileAccessError and the reason (unreadable, or not the record file
+// `def`).
+Result<StoreState> verifyStore(const SqliteDatabase& db, const FileDef& def);
 
 // Whether every index and trigger of keysSchema() is in the open store as the store makes it
 // (another tool may have dropped or changed one). False also when the schema cannot be read.
@@ -80,11 +80,9 @@ int verifyStore(const SqliteDatabase& db, const FileDef& def, std::string& probl
 // Rebuilds the keys of an open, writable store whose keys need it (see StoreState) or whose
 // indexes and triggers are not those of keysSchema(): first a copy of the whole file beside
 // it (keyRebuildCopyPath()), then the missing columns, the indexes and triggers made anew and
-// the sort keys that need it, in one transaction. Returns an error text; on failure the file
-// is as it was.
-[[nodiscard]] std::optional<std::string> rebuildKeys(SqliteDatabase& db, const FileDef& def,
-                                                     const std::filesystem::path& path,
-                                                     const StoreState& state);
+// the sort keys that need it, in one transaction. On failure the file is as it was.
+Status rebuildKeys(SqliteDatabase& db, const FileDef& def, const std::filesystem::path& path,
+                   const StoreState& state);
 [[nodiscard]] std::filesystem::path keyRebuildCopyPath(const std::filesystem::path& path);
 
 // Makes the sort keys that are missing or stale (rows written or changed by other SQLite
@@ -137,10 +135,10 @@ class StoreCopy {
 
     // Copies about `bytes` more (whole pages, at least one), flushed to the disk before it
     // returns; after the last page puts the copy in place. Returns whether pages remain:
-    // false once the copy is in place or has failed (see error()).
+    // false once the copy is in place or has failed (see status()).
     bool step(std::size_t bytes);
-    // Why the copy failed, or none.
-    [[nodiscard]] const std::optional<std::string>& error() const { return error_; }
+    // Failed, with the reason, once the copy has failed; else ok.
+    [[nodiscard]] const Status& status() const { return status_; }
     // The part copied, 0 to 1; 1 once in place. Falls back when SQLite starts over.
     [[nodiscard]] double fractionDone() const;
 
@@ -156,7 +154,7 @@ class StoreCopy {
     bool tempMade_ = false;
     SqliteDatabase dest_;
     sqlite3_backup* backup_ = nullptr;
-    std::optional<std::string> error_;
+    Status status_;
     bool done_ = false;
     int pageSize_ = 4096;
     int copied_ = 0;
@@ -165,13 +163,11 @@ class StoreCopy {
 };
 
 // Copies the open database `from` into `to` as one consistent picture, in one step (see
-// StoreCopy). Error text or none.
-[[nodiscard]] std::optional<std::string> copyStore(const SqliteDatabase& from,
-                                                   const std::filesystem::path& to);
+// StoreCopy).
+Status copyStore(const SqliteDatabase& from, const std::filesystem::path& to);
 // Makes the copy `to` of the store file `from` as one consistent picture, also while
-// another connection writes it, in one step (see StoreCopy). Error text or none.
-[[nodiscard]] std::optional<std::string> copyStoreFile(const std::filesystem::path& from,
-                                                       const std::filesystem::path& to);
+// another connection writes it, in one step (see StoreCopy).
+Status copyStoreFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Text fields that are components of a key: their sort keys are stored.
 [[nodiscard]] std::vector<int> sortedFields(const FileDef& def);

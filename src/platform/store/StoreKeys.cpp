@@ -227,10 +227,11 @@ bool keysSchemaIntact(const SqliteDatabase& db, const FileDef& def) {
     return true;
 }
 
-std::optional<std::string> rebuildKeys(SqliteDatabase& db, const FileDef& def,
-                                       const std::filesystem::path& path, const StoreState& state) {
-    if (auto why = copyStore(db, keyRebuildCopyPath(path))) {
-        return "the copy of the file made before its keys are rebuilt failed: " + *why;
+Status rebuildKeys(SqliteDatabase& db, const FileDef& def, const std::filesystem::path& path,
+                   const StoreState& state) {
+    if (Status copied = copyStore(db, keyRebuildCopyPath(path)); !copied) {
+        return failure("the copy of the file made before its keys are rebuilt failed: " +
+                       copied.error());
     }
     int rc = db.exec("BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = remakeKeysSchema(db, def, state);
@@ -244,11 +245,11 @@ std::optional<std::string> rebuildKeys(SqliteDatabase& db, const FileDef& def,
                      "'; PRAGMA user_version = " + std::to_string(kLayoutVersion) + ";");
     }
     if (rc == SQLITE_OK) rc = db.exec("COMMIT");
-    if (rc == SQLITE_OK) return std::nullopt;
+    if (rc == SQLITE_OK) return {};
     const std::string why =
         rc == SQLITE_NOTFOUND ? "a row could not be written" : db.errorMessage();
     db.exec("ROLLBACK");
-    return "the keys could not be rebuilt: " + why;
+    return failure("the keys could not be rebuilt: " + why);
 }
 
 }  // namespace ntx

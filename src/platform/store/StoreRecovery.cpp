@@ -71,14 +71,14 @@ StoreCopy::StoreCopy(const std::filesystem::path& from, std::filesystem::path to
     : to_(std::move(to)), temp_(temporaryNameFor(to_)) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(from, ec)) {
-        error_ = "no such file";
+        status_ = failure("no such file");
         return;
     }
     // Read-write without creating: a journal left by a writer that died is rolled back first.
     int rc = ownSource_.open(from.string(), SQLITE_OPEN_READWRITE);
     if (rc != SQLITE_OK) rc = ownSource_.open(from.string(), SQLITE_OPEN_READONLY);
     if (rc != SQLITE_OK) {
-        error_ = SqliteDatabase::errorText(rc);
+        status_ = failure(SqliteDatabase::errorText(rc));
         return;
     }
     // A writer's commit holds the file for a moment; the copy waits for it.
@@ -92,8 +92,8 @@ StoreCopy::~StoreCopy() {
 }
 
 void StoreCopy::begin() {
-    if (auto failed = createPrivateFile(temp_)) {
-        error_ = std::move(failed);
+    if (Status made = createPrivateFile(temp_); !made) {
+        status_ = std::move(made);
         return;
     }
     tempMade_ = true;
@@ -112,7 +112,7 @@ void StoreCopy::begin() {
 }
 
 bool StoreCopy::step(std::size_t bytes) {
-    if (done_ || error_) return false;
+    if (done_ || !status_) return false;
     int pages = -1;
     if (bytes != kAll && restarts_ < kMaxRestarts) {
         const std::size_t wanted =
@@ -175,7 +175,7 @@ double StoreCopy::fractionDone() const {
 
 void StoreCopy::fail(std::string why) {
     abandon();
-    error_ = std::move(why);
+    status_ = failure(std::move(why));
 }
 
 void StoreCopy::abandon() {
@@ -186,19 +186,18 @@ void StoreCopy::abandon() {
     tempMade_ = false;
 }
 
-std::optional<std::string> copyStore(const SqliteDatabase& from, const std::filesystem::path& to) {
+Status copyStore(const SqliteDatabase& from, const std::filesystem::path& to) {
     StoreCopy copy(from, to);
     while (copy.step(StoreCopy::kAll)) {
     }
-    return copy.error();
+    return copy.status();
 }
 
-std::optional<std::string> copyStoreFile(const std::filesystem::path& from,
-                                         const std::filesystem::path& to) {
+Status copyStoreFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     StoreCopy copy(from, to);
     while (copy.step(StoreCopy::kAll)) {
     }
-    return copy.error();
+    return copy.status();
 }
 
 }  // namespace ntx

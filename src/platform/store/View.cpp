@@ -10,14 +10,14 @@ namespace ntx {
 View::View(FileAccessManager& file, ViewOptions options)
     : file_(file), options_(std::move(options)), key_(file.def(), options_.key) {
     if (!options_.filter.empty()) {
-        std::string error;
-        filter_ = Filter::parse(options_.filter, file.def(), options_.bindings, error);
-        if (filter_) {
+        Result<Filter> parsed = Filter::parse(options_.filter, file.def(), options_.bindings);
+        if (parsed) {
+            filter_ = std::move(*parsed);
             filterSql_ = filter_->toSql();
         } else {
             valid_ = false;
             file.errors().report(ErrorCode::FilterError,
-                                 {file.def().fileName.data(), {}, {}, error});
+                                 {file.def().fileName.data(), {}, {}, parsed.error()});
         }
     }
     options_.rangeComponents = std::clamp(options_.rangeComponents, 0, key_.componentCount());

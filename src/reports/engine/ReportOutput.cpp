@@ -47,8 +47,8 @@ class PdfOutput : public PagedOutput {
     PdfOutput(const ReportLayout& layout, const QString& path, const QString& title)
         : PagedOutput(layout, 0, layout.pageCount() - 1), file_(path), title_(title) {}
 
-    QString begin() override {
-        if (!file_.open(QIODevice::WriteOnly)) return file_.errorString();
+    Status begin() override {
+        if (!file_.open(QIODevice::WriteOnly)) return failure(file_.errorString().toStdString());
         writer_ = std::make_unique<QPdfWriter>(&file_);
         writer_->setTitle(title_);
         writer_->setCreator(QStringLiteral("Natalix"));
@@ -56,10 +56,10 @@ class PdfOutput : public PagedOutput {
         writer_->setPageLayout(
             QPageLayout(layout_.design().paper.value_or(QPageSize(QPageSize::A4)),
                         QPageLayout::Portrait, QMarginsF()));
-        if (!painter_.begin(writer_.get())) return QStringLiteral("The PDF could not be started.");
+        if (!painter_.begin(writer_.get())) return failure("The PDF could not be started.");
         return {};
     }
-    QString end(bool keep) override {
+    Status end(bool keep) override {
         if (painter_.isActive()) painter_.end();
         writer_.reset();
         if (!keep) {
@@ -67,7 +67,8 @@ class PdfOutput : public PagedOutput {
             file_.commit();  // throws the temporary file away
             return {};
         }
-        return file_.commit() ? QString() : file_.errorString();
+        if (file_.commit()) return {};
+        return failure(file_.errorString().toStdString());
     }
 
   private:
@@ -84,16 +85,16 @@ class PrinterOutput : public PagedOutput {
     PrinterOutput(const ReportLayout& layout, QPrinter& printer, int first, int last)
         : PagedOutput(layout, first, last), printer_(printer) {}
 
-    QString begin() override {
+    Status begin() override {
         if (const auto& paper = layout_.design().paper) printer_.setPageSize(*paper);
         if (!painter_.begin(&printer_))
-            return QStringLiteral("The report could not be sent to the printer.");
+            return failure("The report could not be sent to the printer.");
         return {};
     }
-    QString end(bool keep) override {
+    Status end(bool keep) override {
         if (!keep) printer_.abort();
         if (painter_.isActive() && !painter_.end() && keep)
-            return QStringLiteral("The printer did not take the whole report.");
+            return failure("The printer did not take the whole report.");
         return {};
     }
 
@@ -118,11 +119,11 @@ std::unique_ptr<PageOutput> printerOutput(const ReportLayout& layout, QPrinter& 
     return std::make_unique<PrinterOutput>(layout, printer, first, last);
 }
 
-QString writeReportPdf(const ReportLayout& layout, const QString& path, const QString& title) {
+Status writeReportPdf(const ReportLayout& layout, const QString& path, const QString& title) {
     const auto output = pdfOutput(layout, path, title);
-    if (QString failure = output->begin(); !failure.isEmpty()) {
+    if (Status begun = output->begin(); !begun) {
         (void)output->end(false);
-        return failure;
+        return begun;
     }
     while (output->paintNext()) {
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/base/Result.h"
 #include "reports/engine/ReportLayout.h"
 
 class QPrinter;
@@ -14,15 +15,15 @@ namespace ntx {
 class PageOutput {
   public:
     virtual ~PageOutput() = default;
-    // Opens the output; the reason when it cannot be opened.
-    [[nodiscard]] virtual QString begin() = 0;
+    // Opens the output; fails with the reason when it cannot be opened.
+    virtual Status begin() = 0;
     // Paints the next page of the range; false when all have been painted.
     virtual bool paintNext() = 0;
     [[nodiscard]] virtual int pagesDone() const = 0;
     [[nodiscard]] virtual int pageTotal() const = 0;
-    // Ends the output: kept when `keep`, else thrown away (a PDF leaves no file behind). The
-    // reason when it could not be completed.
-    [[nodiscard]] virtual QString end(bool keep) = 0;
+    // Ends the output: kept when `keep`, else thrown away (a PDF leaves no file behind).
+    // Fails with the reason when it could not be completed.
+    virtual Status end(bool keep) = 0;
 };
 
 // Every page into `path` at the design's paper (A4 where the design names none), with no
@@ -38,8 +39,7 @@ class PageOutput {
                                                         QPrinter& printer, int from = 0,
                                                         int to = 0);
 
-// The whole PDF at once; the reason on failure, empty when written.
-[[nodiscard]] QString writeReportPdf(const ReportLayout& layout, const QString& path,
-                                     const QString& title);
+// The whole PDF at once.
+Status writeReportPdf(const ReportLayout& layout, const QString& path, const QString& title);
 
 }  // namespace ntx

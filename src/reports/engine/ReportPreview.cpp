@@ -44,7 +44,8 @@ void saveZoom(SettingsStore& settings, int zoom) {
     const std::string value = zoom == ReportPreview::kWholePage  ? "WholePage"
                               : zoom == ReportPreview::kFitWidth ? "FitWidth"
                                                                  : std::to_string(zoom);
-    settings.updateValue(kSection, kZoomKey, value);
+    (void)settings.updateValue(  // unsaved, the preview opens at its usual zoom
+        kSection, kZoomKey, value);
 }
 
 QSizeF pageInches(const ReportLayout& layout) {
@@ -238,17 +239,16 @@ void ReportPreview::saveAsPdf() {
     runOutput(pdfOutput(*layout_, QString::fromStdString(*path), title_), "Save as PDF");
 }
 
-void ReportPreview::showFailure(const std::string& caption, const QString& reason) {
-    context_.ui.messages.show({caption,
-                               "The report's pages could not be written.|" + reason.toStdString(),
+void ReportPreview::showFailure(const std::string& caption, const Failure& failure) {
+    context_.ui.messages.show({caption, "The report's pages could not be written.|" + failure.text,
                                MessageIcon::Exclamation});
 }
 
 void ReportPreview::runOutput(std::unique_ptr<PageOutput> output,
                               const std::string& failureCaption) {
-    if (QString failure = output->begin(); !failure.isEmpty()) {
+    if (Status begun = output->begin(); !begun) {
         (void)output->end(false);
-        showFailure(failureCaption, failure);
+        showFailure(failureCaption, begun.failure());
         return;
     }
     busy_ = true;
@@ -270,12 +270,12 @@ void ReportPreview::runOutput(std::unique_ptr<PageOutput> output,
         },
         std::chrono::milliseconds(30), progress);
     const auto finish = [this, pages, progress, failureCaption](bool keep) {
-        const QString failure = pages->end(keep);
+        const Status ended = pages->end(keep);
         progress->finish();
         progress->deleteLater();
         busy_ = false;
         setEnabled(true);
-        if (!failure.isEmpty()) showFailure(failureCaption, failure);
+        if (!ended) showFailure(failureCaption, ended.failure());
     };
     connect(slices, &TimedSlices::finished, this, [finish] { finish(true); });
     connect(progress, &ProgressWindow::cancelRequested, this, [slices, finish] {

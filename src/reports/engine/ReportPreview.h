@@ -58,7 +58,7 @@ class ReportPreview : public QWidget {
     // Writes or prints the pages in slices behind a progress window; `failureCaption` heads
     // the message when it fails.
     void runOutput(std::unique_ptr<PageOutput> output, const std::string& failureCaption);
-    void showFailure(const std::string& caption, const QString& reason);
+    void showFailure(const std::string& caption, const Failure& failure);
     void refresh();
     // Page Down (`forward`) or Page Up: scrolls the page shown while it can, else turns it.
     void pageKey(bool forward);

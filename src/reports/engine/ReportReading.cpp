@@ -72,8 +72,10 @@ void ReportReading::findRange() {
 }
 
 bool ReportReading::readSlice(std::chrono::steady_clock::time_point deadline) {
-    if (!view_.isValid()) failed_ = true;  // the filter's error has been reported
-    if (ended_ || failed_) return false;
+    if (!view_.isValid() && status_) {  // the filter's error has been reported
+        status_ = Failure{ErrorCode::FilterError, "the report's selection cannot be read"};
+    }
+    if (ended_ || !status_) return false;
     do {
         if (next_ == pending_.size() && !fetch()) break;
         const ViewRow& row = pending_[next_++];
@@ -84,7 +86,7 @@ bool ReportReading::readSlice(std::chrono::steady_clock::time_point deadline) {
             percent_ = std::clamp(static_cast<int>(share * 100), 0, 100);
         }
     } while (std::chrono::steady_clock::now() < deadline);
-    if (ended_ && !failed_) {
+    if (ended_ && status_) {
         percent_ = 100;
         layout_.finish();
     }
@@ -99,7 +101,7 @@ bool ReportReading::fetch() {
     }
     auto rows = view_.readRows(after_ ? &*after_ : nullptr, false, kRowsPerRead);
     if (!rows) {
-        failed_ = true;
+        status_ = rows.failure();
         ended_ = true;
         return false;
     }

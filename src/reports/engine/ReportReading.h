@@ -24,10 +24,11 @@ class ReportReading {
 
     // Reads and lays out records until the deadline or the end. Returns true while records
     // remain; false at the end of the view or on a read error (reported through the file's
-    // error manager; then failed() is true).
+    // error manager; then status() holds it).
     bool readSlice(std::chrono::steady_clock::time_point deadline);
 
-    [[nodiscard]] bool failed() const { return failed_; }
+    // Failed once a read failed; else ok.
+    [[nodiscard]] const Status& status() const { return status_; }
     [[nodiscard]] std::int64_t recordsRead() const { return read_; }
     // 0 to 100.
     [[nodiscard]] int percent() const { return percent_; }
@@ -49,7 +50,7 @@ class ReportReading {
     double low_ = 0;
     double high_ = 0;
     bool ended_ = false;
-    bool failed_ = false;
+    Status status_;
     std::int64_t read_ = 0;
     int percent_ = 0;
 };

@@ -65,7 +65,7 @@ void ReportRun::askQuestion() {
 }
 
 void ReportRun::openAndRead() {
-    fileOpen_ = file().open();
+    fileOpen_ = file().open().ok();
     if (!fileOpen_) {
         end(Outcome::Failed);  // the file access manager has said why
         return;
@@ -118,7 +118,7 @@ void ReportRun::openAndRead() {
 }
 
 void ReportRun::readingDone() {
-    if (reading_->failed()) {
+    if (!reading_->status()) {
         end(Outcome::Failed);  // reported where it happened
     } else if (reading_->recordsRead() == 0) {
         call_.thread->errors().report(ErrorCode::NoRecords, {});
@@ -140,8 +140,8 @@ void ReportRun::deliver() {
                               ? QString::fromStdString(report_->settings().procedure)
                               : report_->title();
     if (!call_.pdfPath.isEmpty()) {
-        const QString failure = writeReportPdf(*layout_, call_.pdfPath, title);
-        end(failure.isEmpty() ? Outcome::Written : Outcome::Failed, failure);
+        const Status written = writeReportPdf(*layout_, call_.pdfPath, title);
+        end(written ? Outcome::Written : Outcome::Failed, QString::fromStdString(written.error()));
         return;
     }
     ReportPreview::open(app_, layout_, title, call_.owner, [this] { end(Outcome::Previewed); });

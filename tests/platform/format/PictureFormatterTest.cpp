@@ -170,22 +170,23 @@ TEST(Pictures, DatesTypedInTwoLocales) {
             const EntryResult r = readEntry(picture("D17B"), c.typed, locale);
             if (expected < 0) {
                 EXPECT_FALSE(r.ok());
-                EXPECT_THAT(r.error, HasSubstr("is not a date"));
+                EXPECT_THAT(r.error(), HasSubstr("is not a date"));
             } else {
-                EXPECT_TRUE(r.ok()) << r.error;
-                EXPECT_EQ(r.value.number, expected);
+                EXPECT_TRUE(r.ok()) << r.error();
+                EXPECT_EQ(r.value().number, expected);
             }
         }
     }
     // The message shows how this locale writes a date.
-    EXPECT_THAT(parseDateEntry("31/02/1980", british()).error,
+    EXPECT_THAT(parseDateEntry("31/02/1980", british()).error(),
                 HasSubstr("day/month/year with a four-digit year between 1801 and 9999, for "
                           "example 15/03/1980 or 15031980"));
-    EXPECT_THAT(parseDateEntry("x", american()).error, HasSubstr("month/day/year"));
+    EXPECT_THAT(parseDateEntry("x", american()).error(), HasSubstr("month/day/year"));
     // What a date picture shows, it reads back.
     for (const auto& locale : {british(), american()}) {
         const Date d = ymd(1911, 1, 1);
-        EXPECT_EQ(parseDateEntry(formatDate(picture("D017B"), d, locale), locale).value.number, d);
+        EXPECT_EQ(parseDateEntry(formatDate(picture("D017B"), d, locale), locale).value().number,
+                  d);
     }
 }
 
@@ -244,10 +245,10 @@ TEST(Pictures, TimesShownAndTyped) {
         for (const auto& locale : {british(), american()}) {
             const EntryResult r = readEntry(picture("T7B"), c.typed, locale);
             if (c.expected < 0) {
-                EXPECT_THAT(r.error, HasSubstr("is not a time"));
+                EXPECT_THAT(r.error(), HasSubstr("is not a time"));
             } else {
-                EXPECT_TRUE(r.ok()) << r.error;
-                EXPECT_EQ(r.value.number, c.expected);
+                EXPECT_TRUE(r.ok()) << r.error();
+                EXPECT_EQ(r.value().number, c.expected);
             }
         }
     }
@@ -255,7 +256,7 @@ TEST(Pictures, TimesShownAndTyped) {
     LocaleConventions german = british();
     german.am = "vorm.";
     german.pm = "nachm.";
-    EXPECT_EQ(parseTimeEntry("5:30 nachm.", german).value.number, composeTime(17, 30));
+    EXPECT_EQ(parseTimeEntry("5:30 nachm.", german).value().number, composeTime(17, 30));
 }
 
 TEST(Pictures, NumbersTextAndPageNumbers) {
@@ -284,15 +285,15 @@ TEST(Pictures, NumbersTextAndPageNumbers) {
         SCOPED_TRACE(testing::Message() << c.picture << " '" << c.typed << "'");
         const EntryResult r = readEntry(picture(c.picture), c.typed, l);
         if (c.expected < 0) {
-            EXPECT_THAT(r.error, HasSubstr("Please enter a whole number of at most"));
+            EXPECT_THAT(r.error(), HasSubstr("Please enter a whole number of at most"));
         } else {
-            EXPECT_TRUE(r.ok()) << r.error;
-            EXPECT_EQ(r.value.number, c.expected);
+            EXPECT_TRUE(r.ok()) << r.error();
+            EXPECT_EQ(r.value().number, c.expected);
         }
     }
     const EntryResult text = readEntry(picture("s4"), "O'Hara-Smith", l);
     EXPECT_TRUE(text.ok());
-    EXPECT_EQ(text.value.text, "O'Ha");
+    EXPECT_EQ(text.value().text, "O'Ha");
 }
 
 }  // namespace

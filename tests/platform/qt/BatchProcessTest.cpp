@@ -20,7 +20,7 @@ struct BatchFixture : test::StoreFixture {
     }
     ~BatchFixture() {
         people().close();
-        settings.close();
+        EXPECT_TRUE(settings.close());
     }
     // Runs the process to its end and gives its outcome.
     BatchOutcome run(BatchProcess& process) {

@@ -22,7 +22,7 @@ namespace {
 
 struct ProgressFixture {
     ProgressFixture() { settings.open(folder / "NTX.ini"); }
-    ~ProgressFixture() { settings.close(); }
+    ~ProgressFixture() { EXPECT_TRUE(settings.close()); }
     test::TempFolder folder;
     ScriptedUi ui;
     SettingsStore settings;
@@ -66,7 +66,7 @@ TEST(ProgressWindow, CancelEscAndTheCloseBoxAskThePassToStop) {
     window.windowHandle()->close();  // as the window manager's close box does
     EXPECT_EQ(asked.count(), 3);
     EXPECT_TRUE(window.isVisible());
-    window.close();  // the pass has stopped
+    EXPECT_TRUE(window.close());  // the pass has stopped
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(asked.count(), 3);
 }

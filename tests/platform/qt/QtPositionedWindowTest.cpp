@@ -59,10 +59,10 @@ TEST_F(QtWindowPlace, AFramedWindowOpensWhereItWasLeftEveryTime) {
 
 TEST_F(QtWindowPlace, APlaceOffTheScreenIsBroughtBackOntoIt) {
     const QRect screen = QApplication::primaryScreen()->availableGeometry();
-    store.updateValue("Win", "Maximize", "No");
-    store.updateValue("Win", "Minimize", "No");
-    store.updateValue("Win", "XPos", "5000");
-    store.updateValue("Win", "YPos", "5000");
+    EXPECT_TRUE(store.updateValue("Win", "Maximize", "No"));
+    EXPECT_TRUE(store.updateValue("Win", "Minimize", "No"));
+    EXPECT_TRUE(store.updateValue("Win", "XPos", "5000"));
+    EXPECT_TRUE(store.updateValue("Win", "YPos", "5000"));
     QWidget w;
     QtPositionedWindow positioned(&w, false);
     fetchWindowPosition(store, "Win", positioned);

@@ -122,7 +122,7 @@ TEST(UpdateForm, ChangeWritesBackAndViewWritesNothing) {
     EXPECT_EQ(f.responses, std::vector<std::uint8_t>{RequestCompleted});
     EXPECT_EQ(f.stored("Smith", "Ann")->fields[bir::DOB].number, test::ymd(1981, 4, 16));
 
-    f.people().fetch(birkey::NameKey);
+    ASSERT_EQ(f.people().fetch(birkey::NameKey), true);
     form = f.open(ViewRecord);
     EXPECT_EQ(form->windowTitle(), "View");
     EXPECT_TRUE(control(form, "BIR:LASTNAME")->isReadOnly());
@@ -183,7 +183,7 @@ TEST(UpdateForm, AnEntryThatCannotBeReadIsRefusedAndTheFieldKeepsItsValue) {
     f.addSmith();
     QPointer<NameForm> form = f.open(ChangeRecord);
     QLineEdit* dob = control(form, "BIR:DOB");
-    const std::string expected = parseDateEntry("99/99/1980", conventionsOfUserLocale()).error;
+    const std::string expected = parseDateEntry("99/99/1980", conventionsOfUserLocale()).error();
     ASSERT_FALSE(expected.empty());
 
     // Left with Tab: the message, the old value back, and the focus back in the entry.
@@ -249,7 +249,7 @@ TEST(UpdateForm, TheHistoryKeyBringsBackTheLastSavedValueOfTheField) {
 
     // Another thread has saved nothing: its forms have no history.
     ThreadContext& other = f.threads.start();
-    other.files().birthdays().open();
+    ASSERT_TRUE(other.files().birthdays().open());
     other.requestCode = InsertRecord;
     auto* elsewhere = new NameForm(f.app, other, &f.owner, {});
     elsewhere->start();
@@ -274,7 +274,7 @@ TEST(UpdateForm, AWriteRefusedKeepsTheFormOpenWithTheEntries) {
     ASSERT_TRUE(theirs.open());
     theirs.buffer().setText(bir::LASTNAME, "Smith");
     theirs.buffer().setText(bir::FIRSTNAME, "Ann");
-    ASSERT_TRUE(theirs.fetch(birkey::NameKey));
+    ASSERT_EQ(theirs.fetch(birkey::NameKey), true);
     theirs.buffer().setText(bir::NOTES, "changed elsewhere");
     ASSERT_TRUE(theirs.update());
     theirs.close();

@@ -40,7 +40,7 @@ class Settings : public ::testing::Test {
   protected:
     std::filesystem::path file() const { return folder / "NTX.ini"; }
     void reopen() {
-        store.close();
+        EXPECT_TRUE(store.close());
         store.open(file());
     }
     test::TempFolder folder;
@@ -86,11 +86,11 @@ TEST_F(Settings, AnotherIniReaderReadsTheFileAsTheStoreDoes) {
     }
     writeFile(file(), "[Unknown]\nx = 1\n[Main]\nXPos=3\n");
     store.open(file());
-    store.updateValue("BrowseBirthdays", "SRCF?Browse:2", kDesigned);
-    store.updateValue("BrowseBirthdays", "SRCFOriginal?Browse:2", kRearranged);
-    store.updateValue("Main", "Note", "100% (sure) ~ | * @ [x] ; # é");
-    store.updateValue("Main", "Empty", "");
-    store.deleteValue("Main", "XPos");
+    EXPECT_TRUE(store.updateValue("BrowseBirthdays", "SRCF?Browse:2", kDesigned));
+    EXPECT_TRUE(store.updateValue("BrowseBirthdays", "SRCFOriginal?Browse:2", kRearranged));
+    EXPECT_TRUE(store.updateValue("Main", "Note", "100% (sure) ~ | * @ [x] ; # é"));
+    EXPECT_TRUE(store.updateValue("Main", "Empty", ""));
+    EXPECT_TRUE(store.deleteValue("Main", "XPos"));
     ASSERT_TRUE(store.close());
 
     const auto script = folder / "read.py";
@@ -198,8 +198,8 @@ TEST_F(Settings, BookkeepingListIsReadAtOpenAndWrittenAtClose) {
     writeFile(file(), "[__Dont_Touch_Me__]\nSectors=Main, AboutProgram\n");
     store.open(file());
     EXPECT_THAT(store.sectors(), ElementsAre("Main", "AboutProgram"));
-    store.updateValue("BrowseReminders", "Maximize", "No");
-    store.updateValue("main", "Maximize", "No");
+    EXPECT_TRUE(store.updateValue("BrowseReminders", "Maximize", "No"));
+    EXPECT_TRUE(store.updateValue("main", "Maximize", "No"));
     EXPECT_THAT(readFile(file()), HasSubstr("Sectors=Main, AboutProgram\n"));
     EXPECT_TRUE(store.close());
     EXPECT_THAT(readFile(file()), HasSubstr("Sectors=Main,AboutProgram,BrowseReminders\n"));
@@ -222,7 +222,7 @@ TEST_F(Settings, OneCloseSettlesTheBookkeepingList) {
         SCOPED_TRACE(c.list);
         writeFile(file(), std::string("[__Dont_Touch_Me__]\nSectors=") + c.list + "\n");
         store.open(file());
-        store.close();
+        EXPECT_TRUE(store.close());
         const std::string once = readFile(file());
         EXPECT_THAT(once, HasSubstr(std::string("Sectors=") + c.settled + "\n"));
         store.open(file());
@@ -246,10 +246,10 @@ TEST_F(Settings, HostileCasesAreSettledByOneCloseOrRefused) {
         if (name.starts_with("ini_sectors_")) {
             writeFile(file(), input);
             store.open(file());
-            store.close();
+            EXPECT_TRUE(store.close());
             const std::string once = readFile(file());
             store.open(file());
-            store.close();
+            EXPECT_TRUE(store.close());
             EXPECT_EQ(readFile(file()), once);
             continue;
         }
@@ -260,15 +260,15 @@ TEST_F(Settings, HostileCasesAreSettledByOneCloseOrRefused) {
         const std::string key = input.substr(first + 1, second - first - 1);
         const std::string value = input.substr(second + 1);
         store.open(file());
-        const bool written = store.updateValue(section, key, value);
-        store.close();
+        const bool written = store.updateValue(section, key, value).ok();
+        EXPECT_TRUE(store.close());
         store.open(file());
         if (written) {
             EXPECT_EQ(store.fetchValue(section, key), IniDocument::trimmed(value));
         } else {
             EXPECT_EQ(store.fetchValue(section, key), std::nullopt);
         }
-        store.close();
+        EXPECT_TRUE(store.close());
     }
     EXPECT_EQ(seen, 3);
 }
@@ -304,9 +304,12 @@ TEST_F(Settings, ListLayoutUsesTheSavedFormatOnlyWhileTheDesignIsUnchanged) {
         std::filesystem::remove(file());
         store.open(file());
         const ListLayoutKeys list{"BrowseBirthdays", "?Browse:2"};
-        if (c.designedStored)
-            store.updateValue(list.section, list.designedKey(), *c.designedStored);
-        if (c.saved) store.updateValue(list.section, list.savedKey(), *c.saved);
+        if (c.designedStored) {
+            EXPECT_TRUE(store.updateValue(list.section, list.designedKey(), *c.designedStored));
+        }
+        if (c.saved) {
+            EXPECT_TRUE(store.updateValue(list.section, list.savedKey(), *c.saved));
+        }
         EXPECT_EQ(openListLayout(store, list, kDesigned), c.opensWith);
         if (c.reset) {
             EXPECT_EQ(store.fetchValue("BrowseBirthdays", "SRCFOriginal?Browse:2"), kDesigned);
@@ -314,14 +317,14 @@ TEST_F(Settings, ListLayoutUsesTheSavedFormatOnlyWhileTheDesignIsUnchanged) {
         } else {
             EXPECT_EQ(store.fetchValue("BrowseBirthdays", "SRCF?Browse:2"), c.saved);
         }
-        store.close();
+        EXPECT_TRUE(store.close());
     }
     // A design without "@" never keeps a saved layout.
     std::filesystem::remove(file());
     store.open(file());
     const ListLayoutKeys reminders{"BrowseReminders", "?Browse:1"};
-    store.updateValue("BrowseReminders", "SRCFOriginal?Browse:1", "40L|M~Date~");
-    store.updateValue("BrowseReminders", "SRCF?Browse:1", kRearranged);
+    EXPECT_TRUE(store.updateValue("BrowseReminders", "SRCFOriginal?Browse:1", "40L|M~Date~"));
+    EXPECT_TRUE(store.updateValue("BrowseReminders", "SRCF?Browse:1", kRearranged));
     EXPECT_EQ(openListLayout(store, reminders, "40L|M~Date~"), "40L|M~Date~");
     EXPECT_TRUE(saveListLayout(store, reminders, kRearranged));
     reopen();

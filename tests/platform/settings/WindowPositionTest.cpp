@@ -58,7 +58,7 @@ class WindowPositions : public ::testing::Test {
         return out;
     }
     void write(const std::string& name, const std::map<std::string, std::string>& keys) {
-        for (const auto& [k, v] : keys) store.updateValue(name, k, v);
+        for (const auto& [k, v] : keys) EXPECT_TRUE(store.updateValue(name, k, v));
     }
     test::TempFolder folder;
     SettingsStore store;
@@ -113,7 +113,7 @@ TEST_F(WindowPositions, PixelsComeBackExactlyWhileTheyMatchTheUnits) {
     fetchWindowPosition(store, "Win", again);
     EXPECT_EQ(again.calls, "pixels 21,41 601x401");
 
-    store.updateValue("Win", "XPos", "50");
+    EXPECT_TRUE(store.updateValue("Win", "XPos", "50"));
     PixelWindow moved;
     fetchWindowPosition(store, "Win", moved);
     EXPECT_EQ(moved.calls, "move 50,20; size 300x200");
@@ -150,9 +150,11 @@ TEST_F(WindowPositions, Restoring) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        store.deleteValue("Win", "Maximize");
-        store.deleteValue("Win", "Minimize");
-        for (const char* k : {"XPos", "YPos", "Width", "Height"}) store.deleteValue("Win", k);
+        EXPECT_TRUE(store.deleteValue("Win", "Maximize"));
+        EXPECT_TRUE(store.deleteValue("Win", "Minimize"));
+        for (const char* k : {"XPos", "YPos", "Width", "Height"}) {
+            EXPECT_TRUE(store.deleteValue("Win", k));
+        }
         write("Win", c.saved);
         FakeWindow w(c.resizable, c.startsMaximized);
         fetchWindowPosition(store, "Win", w);
@@ -166,7 +168,7 @@ TEST_F(WindowPositions, ClosedMaximisedReopensMaximisedWithoutItsNormalPlace) {
     ASSERT_TRUE(updateWindowPosition(store, "BrowseBirthdays", closing));
     closing.setMaximized(true);
     ASSERT_TRUE(updateWindowPosition(store, "BrowseBirthdays", closing));
-    store.close();
+    EXPECT_TRUE(store.close());
     store.open(folder / "NTX.ini");
     FakeWindow opening(true);
     fetchWindowPosition(store, "BrowseBirthdays", opening);

@@ -47,9 +47,8 @@ class FilterSemantics : public ::testing::Test {
         std::string bySql;
         View v(s.people(), o);
         while (v.next()) bySql += "[" + s.people().buffer().text(bir::LASTNAME) + "]";
-        std::string error;
-        const auto f = Filter::parse(filter, birthdayFile(), o.bindings, error);
-        EXPECT_TRUE(f) << error;
+        const auto f = Filter::parse(filter, birthdayFile(), o.bindings);
+        EXPECT_TRUE(f) << f.error();
         std::string byEval;
         View all(s.people(), {});
         while (f && all.next()) {
@@ -155,9 +154,9 @@ TEST_F(FilterSemantics, FiltersAtTheLimitsRunAndThosePastThemAreRefused) {
     };
     for (const auto& [filter, message] : refused) {
         SCOPED_TRACE(filter.substr(0, 60));
-        std::string error;
-        EXPECT_FALSE(Filter::parse(filter, birthdayFile(), {}, error));
-        EXPECT_THAT(error, HasSubstr(message));
+        const auto parsed = Filter::parse(filter, birthdayFile(), {});
+        EXPECT_FALSE(parsed);
+        EXPECT_THAT(parsed.error(), HasSubstr(message));
         s.messages.shown.clear();
         View v(s.people(), {-1, filter});
         EXPECT_FALSE(v.isValid());
@@ -214,8 +213,7 @@ TEST_F(FilterSemantics, HostileCasesRunTheSameBothWaysOrAreRefused) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string filter{std::istreambuf_iterator<char>(in), {}};
         SCOPED_TRACE(entry.path().filename().string());
-        std::string error;
-        if (Filter::parse(filter, birthdayFile(), {rptMonthBinding(12)}, error)) {
+        if (Filter::parse(filter, birthdayFile(), {rptMonthBinding(12)})) {
             const auto [bySql, byEval] = select(filter);
             EXPECT_EQ(bySql, byEval);
         } else {
@@ -244,10 +242,10 @@ TEST(FilterParse, MalformedFiltersNameTheExpressionAndThePlace) {
     };
     for (const auto& [filter, message] : cases) {
         SCOPED_TRACE(filter);
-        std::string error;
-        EXPECT_FALSE(Filter::parse(filter, birthdayFile(), {}, error));
-        EXPECT_THAT(error, HasSubstr(std::string("\"") + filter + "\""));
-        EXPECT_THAT(error, HasSubstr(message));
+        const auto parsed = Filter::parse(filter, birthdayFile(), {});
+        EXPECT_FALSE(parsed);
+        EXPECT_THAT(parsed.error(), HasSubstr(std::string("\"") + filter + "\""));
+        EXPECT_THAT(parsed.error(), HasSubstr(message));
     }
 }
 

@@ -69,7 +69,7 @@ TEST(HostileFiles, AColumnNamedRowidHidesNothingFromTheStore) {
     b.clear();
     b.setText(bir::LASTNAME, "miller");
     b.setText(bir::FIRSTNAME, "a");
-    ASSERT_TRUE(s.people().fetch(birkey::NameKey));
+    ASSERT_EQ(s.people().fetch(birkey::NameKey), true);
     b.setText(bir::LASTNAME, "Abbott");
     ASSERT_TRUE(s.people().update());
     EXPECT_THAT(s.byName(), ElementsAre("Abbott/A", "Adams/B", "Brown/A", "Young/A"));
@@ -152,7 +152,7 @@ TEST(HostileFiles, NumbersReadWithinTheirFieldsAndFiltersAgree) {
         b.clear();
         b.setText(bir::LASTNAME, "Miller");
         b.setText(bir::FIRSTNAME, "A");
-        ASSERT_TRUE(s.people().fetch(birkey::NameKey));
+        ASSERT_EQ(s.people().fetch(birkey::NameKey), true);
         EXPECT_EQ(b.number(c.field), c.read);
         // The SQL filter and the record read agree, whichever way the filter goes.
         const std::string name = s.people().def().qualifiedName(c.field);
@@ -162,9 +162,8 @@ TEST(HostileFiles, NumbersReadWithinTheirFieldsAndFiltersAgree) {
         for (const std::string& filter :
              {name + " = " + value, name + " <> " + value, name + " = " + std::to_string(shown)}) {
             SCOPED_TRACE(filter);
-            std::string error;
-            const auto parsed = Filter::parse(filter, s.people().def(), {}, error);
-            ASSERT_TRUE(parsed) << error;
+            const auto parsed = Filter::parse(filter, s.people().def(), {});
+            ASSERT_TRUE(parsed) << parsed.error();
             std::vector<std::string> expected;
             View all(s.people(), {birkey::NameKey});
             while (all.next()) {
@@ -232,7 +231,7 @@ TEST(HostileFiles, SortKeysTriggersAndIndexesChangedByOthersAreMadeAgain) {
     b.clear();
     b.setText(bir::LASTNAME, "young");
     b.setText(bir::FIRSTNAME, "a");
-    EXPECT_TRUE(s.people().fetch(birkey::NameKey));
+    EXPECT_EQ(s.people().fetch(birkey::NameKey), true);
     EXPECT_TRUE(keysSchemaIntact(s.people().database(), s.people().def()));
     EXPECT_TRUE(std::filesystem::exists(keyRebuildCopyPath(s.bday)));
     EXPECT_EQ(queryText(s.bday, "PRAGMA integrity_check"), "ok");

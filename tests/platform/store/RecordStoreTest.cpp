@@ -108,7 +108,7 @@ TEST(RecordStore, ValuesRoundTripThroughTheFile) {
     b.clear();
     b.setText(bir::LASTNAME, "ørsted");
     b.setText(bir::FIRSTNAME, "HANS");
-    ASSERT_TRUE(s.people().fetch(birkey::NameKey));
+    ASSERT_EQ(s.people().fetch(birkey::NameKey), true);
     EXPECT_EQ(b.values(), written);
     EXPECT_EQ(b.memo(), memo);
     EXPECT_EQ(b.number(bir::SPAREDECIMAL), -1234567);
@@ -152,7 +152,7 @@ TEST(RecordStore, TwoThreadsSeeEachOthersWritesAndAStaleUpdateIsRefused) {
 
     theirs.buffer().setText(bir::LASTNAME, "SMITH");
     theirs.buffer().setText(bir::FIRSTNAME, "ann");
-    ASSERT_TRUE(theirs.fetch(birkey::NameKey));  // sees the other thread's insert
+    ASSERT_EQ(theirs.fetch(birkey::NameKey), true);  // sees the other thread's insert
     theirs.buffer().setText(bir::NOTES, "changed elsewhere");
     ASSERT_TRUE(theirs.update());
 
@@ -162,13 +162,13 @@ TEST(RecordStore, TwoThreadsSeeEachOthersWritesAndAStaleUpdateIsRefused) {
     ASSERT_FALSE(s.messages.shown.empty());
     EXPECT_EQ(s.messages.shown.back().caption, "Record Update Error");
     EXPECT_THAT(s.messages.shown.back().text, HasSubstr("changed by another"));
-    ASSERT_TRUE(mine.fetch(birkey::NameKey));
+    ASSERT_EQ(mine.fetch(birkey::NameKey), true);
     EXPECT_EQ(mine.buffer().text(bir::NOTES), "changed elsewhere");
 
     // After a fresh read the update goes through; a delete by the other thread is seen.
     mine.buffer().setText(bir::NOTES, "mine");
     EXPECT_TRUE(mine.update());
-    ASSERT_TRUE(theirs.fetch(birkey::NameKey));
+    ASSERT_EQ(theirs.fetch(birkey::NameKey), true);
     EXPECT_TRUE(theirs.remove());
     EXPECT_FALSE(mine.remove());
     EXPECT_EQ(s.messages.shown.back().caption, "Record Delete Error");

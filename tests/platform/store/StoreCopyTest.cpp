@@ -55,7 +55,7 @@ TEST(StoreCopy, WritesBetweenStepsEndInTheFileAsLastWritten) {
                 << writer.errorMessage();
             ASSERT_LT(steps, 2000) << "the copy does not end";
         }
-        EXPECT_EQ(copy.error(), std::nullopt);
+        EXPECT_TRUE(copy.status()) << copy.status().error();
         EXPECT_GT(steps, 2);
         EXPECT_EQ(test::integrityOf(t / "copy.tps"), "ok");
         EXPECT_EQ(test::storeRows(t / "copy.tps"), test::storeRows(path));

@@ -59,7 +59,7 @@ TEST(SortKeys, NamesSortAsAReaderExpectsAndEqualityIgnoresCase) {
         s.people().buffer().clear();
         s.people().buffer().setText(bir::LASTNAME, c.typed);
         s.people().buffer().setText(bir::FIRSTNAME, "a");
-        ASSERT_TRUE(s.people().fetch(birkey::NameKey)) << c.typed;
+        ASSERT_EQ(s.people().fetch(birkey::NameKey), true) << c.typed;
         EXPECT_EQ(test::label(s.people().buffer()), c.found);
     }
     // A prefix comes before the names it begins.

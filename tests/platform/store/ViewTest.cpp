@@ -180,9 +180,8 @@ TEST_F(BirthdayViews, QuotedFiltersSelectTheRightPeople) {
         EXPECT_EQ(counted.count(), static_cast<std::int64_t>(c.expected.size()));
 
         // The same filter evaluated on each record in memory.
-        std::string error;
-        const auto f = Filter::parse(c.filter, birthdayFile(), o.bindings, error);
-        ASSERT_TRUE(f) << error;
+        const auto f = Filter::parse(c.filter, birthdayFile(), o.bindings);
+        ASSERT_TRUE(f) << f.error();
         View all(s.people(), {c.key});
         Names byEvaluation;
         while (all.next()) {
