@@ -177,7 +177,7 @@ TEST_F(Settings, AFileThatCannotBeReadIsNeverWrittenOver) {
     std::filesystem::create_directory(file());  // exists, but is no readable file
     store.open(file());
     EXPECT_TRUE(store.isOpen());
-    EXPECT_FALSE(store.updateValue("Main", "XPos", "1"));
+    EXPECT_THAT(store.updateValue("Main", "XPos", "1").error(), HasSubstr("NTX.ini"));
     EXPECT_EQ(store.fetchValue("Main", "XPos"), "1");  // the run still remembers it
     EXPECT_FALSE(store.close());
     EXPECT_TRUE(std::filesystem::is_directory(file()));
@@ -187,7 +187,9 @@ TEST_F(Settings, AFailedWriteLeavesTheOldFileAndIsRetriedOnClose) {
     store.open(file());
     ASSERT_TRUE(store.updateValue("Main", "XPos", "1"));
     std::filesystem::create_directory(folder / "NTX.ini.tmp");  // blocks the next write
-    EXPECT_FALSE(store.updateValue("Main", "XPos", "2"));
+    const Status blocked = store.updateValue("Main", "XPos", "2");
+    EXPECT_FALSE(blocked);
+    EXPECT_THAT(blocked.error(), HasSubstr("NTX.ini cannot be written: "));
     EXPECT_EQ(readFile(file()), "[Main]\nXPos=1\n");
     std::filesystem::remove(folder / "NTX.ini.tmp");
     EXPECT_TRUE(store.close());

@@ -251,7 +251,11 @@ TEST(RecordStore, AFileThatCannotBeCreatedIsReported) {
     RecordedMessages messages;
     ErrorManager errors(&messages);
     FileAccessManager m(reminderFile(), errors, tmp / "no such folder");
-    EXPECT_FALSE(m.open());
+    const Status opened = m.open();
+    EXPECT_FALSE(opened);
+    // The caller gets the failure that was shown.
+    EXPECT_EQ(opened.failure().code, ErrorCode::FileCreationError);
+    EXPECT_EQ(opened.error(), "No such file or directory");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "File Creation Error");
     EXPECT_EQ(messages.shown[0].text, "Error: (No such file or directory) creating REMS.tps.");
@@ -279,7 +283,9 @@ TEST(RecordStore, AFileLockedByAnotherProgramOpensReadOnlyAfterTheMessage) {
     // Writing is refused with a message.
     s.people().buffer().clear();
     s.people().buffer().setText(bir::LASTNAME, "Jones");
-    EXPECT_FALSE(s.people().insert());
+    const Status refused = s.people().insert();
+    EXPECT_EQ(refused.failure().code, ErrorCode::RecordInsertError);
+    EXPECT_THAT(refused.error(), HasSubstr("reading only"));
     EXPECT_EQ(s.messages.shown.back().caption, "Record Insert Error");
     EXPECT_THAT(s.messages.shown.back().text, HasSubstr("reading only"));
     holder.exec("ROLLBACK");
