@@ -19,6 +19,28 @@ std::string csvField(std::string_view text) {
     return out + "\"";
 }
 
+namespace {
+
+// Whether `text` is some apostrophes (`quotes` of them at least) and then a character with
+// which a spreadsheet cell begins a formula.
+bool formulaAfterQuotes(std::string_view text, std::size_t quotes) {
+    const std::size_t at = text.find_first_not_of('\'');
+    if (at == std::string_view::npos || at < quotes) return false;
+    return std::string_view("=+-@\t\r").find(text[at]) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string formulaSafeText(std::string_view text) {
+    if (!formulaAfterQuotes(text, 0)) return std::string(text);
+    return "'" + std::string(text);
+}
+
+std::string csvCellText(std::string_view cell) {
+    if (!formulaAfterQuotes(cell, 1)) return std::string(cell);
+    return std::string(cell.substr(1));
+}
+
 std::string csvValue(const FieldDef& field, const FieldValue& value) {
     switch (field.type) {
         case FieldType::String:
@@ -68,9 +90,11 @@ std::string csvRow(const RecordValues& given) {
     const FileDef& def = birthdayFile();
     const RecordValues person = writtenValues(def, given);
     std::string row;
-    for (std::size_t i = 0; i < def.fields.size(); ++i)
-        row += csvField(csvValue(def.fields[i], person.fields[i])) + ",";
-    return row + csvField(person.memo) + "\r\n";
+    for (std::size_t i = 0; i < def.fields.size(); ++i) {
+        const std::string value = csvValue(def.fields[i], person.fields[i]);
+        row += csvField(def.fields[i].isText() ? formulaSafeText(value) : value) + ",";
+    }
+    return row + csvField(formulaSafeText(person.memo)) + "\r\n";
 }
 
 }  // namespace ntx
