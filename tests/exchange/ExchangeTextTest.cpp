@@ -140,5 +140,31 @@ TEST(ExchangeText, CsvFieldsAreQuotedOnlyWhenNeeded) {
     EXPECT_EQ(csvField(" padded"), "\" padded\"");
 }
 
+// A text a spreadsheet would compute gets an apostrophe in front; what begins with
+// apostrophes before such a text gets one more; the import takes exactly one away again.
+TEST(ExchangeText, CsvCellsNeverOpenAsFormulas) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"=1+1", "'=1+1"},
+        {"+44 20 7946 0000", "'+44 20 7946 0000"},
+        {"-5", "'-5"},
+        {"- a list", "'- a list"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\t=1", "'\t=1"},
+        {"'=1", "''=1"},
+        {"''+1", "'''+1"},
+        // Nothing that a spreadsheet computes: as it stands.
+        {"'Tis", "'Tis"},
+        {"'", "'"},
+        {"a=1", "a=1"},
+        {" =1", " =1"},
+        {"", ""},
+    };
+    for (const auto& [text, cell] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(formulaSafeText(text), cell);
+        EXPECT_EQ(csvCellText(cell), text);
+    }
+}
+
 }  // namespace
 }  // namespace ntx
