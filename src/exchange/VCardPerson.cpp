@@ -1,6 +1,4 @@
 // The properties of one vCard put into a Birthday record.
-#include <algorithm>
-
 #include "data/BirthdayFile.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/PersonEntry.h"
@@ -162,10 +160,9 @@ void putAddress(const Card& card, RecordBuffer& person) {
         adr != nullptr ? addressFromParts(structuredParts(card.value(*adr).value_or("")))
                        : PostalAddress{};
     const std::vector<std::string> written = labels(card, adr);
-    const bool own = adr != nullptr &&
-                     std::any_of(written.begin(), written.end(), [&](const std::string& label) {
-                         return putOwnLines(person, address, label, card.outcome);
-                     });
+    bool own = false;
+    for (const std::string& label : written)
+        if (!own && adr != nullptr) own = putOwnLines(person, address, label, card.outcome);
     if (!own && !address.empty())
         putPostalAddress(person, address, card.outcome);
     else if (!own && !written.empty())
