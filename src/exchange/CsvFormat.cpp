@@ -29,11 +29,17 @@ bool formulaAfterQuotes(std::string_view text, std::size_t quotes) {
     return std::string_view("=+-@\t\r").find(text[at]) != std::string_view::npos;
 }
 
+// formulaSafeText() in place, for the rows: most text is left as it is, without a copy.
+void makeFormulaSafe(std::string& text) {
+    if (formulaAfterQuotes(text, 0)) text.insert(0, 1, '\'');
+}
+
 }  // namespace
 
 std::string formulaSafeText(std::string_view text) {
-    if (!formulaAfterQuotes(text, 0)) return std::string(text);
-    return "'" + std::string(text);
+    std::string out(text);
+    makeFormulaSafe(out);
+    return out;
 }
 
 std::string csvCellText(std::string_view cell) {
@@ -88,13 +94,15 @@ std::string csvHeader() {
 
 std::string csvRow(const RecordValues& given) {
     const FileDef& def = birthdayFile();
-    const RecordValues person = writtenValues(def, given);
+    RecordValues person = writtenValues(def, given);
     std::string row;
     for (std::size_t i = 0; i < def.fields.size(); ++i) {
-        const std::string value = csvValue(def.fields[i], person.fields[i]);
-        row += csvField(def.fields[i].isText() ? formulaSafeText(value) : value) + ",";
+        std::string value = csvValue(def.fields[i], person.fields[i]);
+        if (def.fields[i].isText()) makeFormulaSafe(value);
+        row += csvField(value) + ",";
     }
-    return row + csvField(formulaSafeText(person.memo)) + "\r\n";
+    makeFormulaSafe(person.memo);
+    return row + csvField(person.memo) + "\r\n";
 }
 
 }  // namespace ntx
