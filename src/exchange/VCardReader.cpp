@@ -43,25 +43,28 @@ class HeadScan {
 };
 
 // The lines of a card that cannot be read, noted by their numbers: the first few each on
-// its own, the rest counted, so that a card of many such lines gives a short summary.
+// its own, the rest counted in one notice, so that a card of many such lines gives a short
+// summary.
 class SkippedLines {
   public:
     explicit SkippedLines(ReadOutcome& outcome) : outcome_(outcome) {}
-    ~SkippedLines() {
-        if (more_ > 0)
-            outcome_.notices.push_back("and " + std::to_string(more_) + " more line" +
-                                       (more_ == 1 ? "" : "s") +
-                                       " that cannot be read are left out");
-    }
-    SkippedLines(const SkippedLines&) = delete;
-    SkippedLines& operator=(const SkippedLines&) = delete;
 
     void add(int line, const std::string& why) {
-        if (noted_++ < kNoted)
+        if (noted_ < kNoted) {
+            ++noted_;
             outcome_.notices.push_back("line " + std::to_string(line) +
                                        " cannot be read and is left out: " + why);
-        else
-            ++more_;
+            return;
+        }
+        ++more_;
+        std::string text = "and " + std::to_string(more_) + " more line" + (more_ == 1 ? "" : "s") +
+                           " that cannot be read are left out";
+        if (more_ == 1) {
+            moreAt_ = outcome_.notices.size();
+            outcome_.notices.push_back(std::move(text));
+        } else {
+            outcome_.notices[moreAt_] = std::move(text);
+        }
     }
 
   private:
@@ -69,6 +72,7 @@ class SkippedLines {
     ReadOutcome& outcome_;
     int noted_ = 0;
     int more_ = 0;
+    std::size_t moreAt_ = 0;  // the notice that counts the rest
 };
 
 }  // namespace

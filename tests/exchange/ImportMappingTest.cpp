@@ -4,6 +4,7 @@
 // One small file per case, checked field by field, with what the summary says of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -356,6 +357,38 @@ TEST(ImportMapping, ManyUnreadableLinesGiveAShortSummary) {
     ASSERT_EQ(s.notices.size(), 11u);
     EXPECT_EQ(s.notices.back(),
               "card 1 (line 1): and 490 more lines that cannot be read are left out");
+}
+
+// A UTF-16 file far longer than the pieces it is decoded in: characters of two units
+// (surrogate pairs) fall across every kind of piece boundary and come out whole.
+TEST(ImportMapping, LongUtf16FilesAreDecodedAcrossPieces) {
+    std::u16string text = u"Last Name,First Name\r\n";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        std::u16string last(static_cast<std::size_t>(2 * (i % 5) + 2), u'\0');
+        std::string utf8;
+        for (std::size_t k = 0; k < last.size(); k += 2) {
+            last[k] = u'\xD83D';  // U+1F600
+            last[k + 1] = u'\xDE00';
+            utf8 += "\xF0\x9F\x98\x80";
+        }
+        const std::string number = std::to_string(i);
+        text += last + std::u16string(number.begin(), number.end()) + u",\u00C9\r\n";
+        expected.push_back(utf8 + number);
+    }
+    StoreFixture f;
+    const auto path = f.folder / "long.csv";
+    std::ofstream(path, std::ios::binary) << utf16(text, false, true);
+    const ImportSummary s = importPeople(f.people(), path, ImportMode::Write, test::today());
+    ASSERT_EQ(s.added, 3000) << reportText(s);
+    std::vector<std::string> read;
+    for (const RecordValues& p : test::peopleInFile(f.people())) {
+        EXPECT_EQ(p.fields[bir::FIRSTNAME].text, "\xC3\x89");
+        read.push_back(p.fields[bir::LASTNAME].text);
+    }
+    std::sort(read.begin(), read.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(read, expected);
 }
 
 }  // namespace
