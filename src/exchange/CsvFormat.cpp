@@ -19,6 +19,34 @@ std::string csvField(std::string_view text) {
     return out + "\"";
 }
 
+namespace {
+
+// Whether `text` is some apostrophes (`quotes` of them at least) and then a character with
+// which a spreadsheet cell begins a formula.
+bool formulaAfterQuotes(std::string_view text, std::size_t quotes) {
+    const std::size_t at = text.find_first_not_of('\'');
+    if (at == std::string_view::npos || at < quotes) return false;
+    return std::string_view("=+-@\t\r").find(text[at]) != std::string_view::npos;
+}
+
+// formulaSafeText() in place, for the rows: most text is left as it is, without a copy.
+void makeFormulaSafe(std::string& text) {
+    if (formulaAfterQuotes(text, 0)) text.insert(0, 1, '\'');
+}
+
+}  // namespace
+
+std::string formulaSafeText(std::string_view text) {
+    std::string out(text);
+    makeFormulaSafe(out);
+    return out;
+}
+
+std::string csvCellText(std::string_view cell) {
+    if (!formulaAfterQuotes(cell, 1)) return std::string(cell);
+    return std::string(cell.substr(1));
+}
+
 std::string csvValue(const FieldDef& field, const FieldValue& value) {
     switch (field.type) {
         case FieldType::String:
@@ -66,10 +94,14 @@ std::string csvHeader() {
 
 std::string csvRow(const RecordValues& given) {
     const FileDef& def = birthdayFile();
-    const RecordValues person = writtenValues(def, given);
+    RecordValues person = writtenValues(def, given);
     std::string row;
-    for (std::size_t i = 0; i < def.fields.size(); ++i)
-        row += csvField(csvValue(def.fields[i], person.fields[i])) + ",";
+    for (std::size_t i = 0; i < def.fields.size(); ++i) {
+        std::string value = csvValue(def.fields[i], person.fields[i]);
+        if (def.fields[i].isText()) makeFormulaSafe(value);
+        row += csvField(value) + ",";
+    }
+    makeFormulaSafe(person.memo);
     return row + csvField(person.memo) + "\r\n";
 }
 

@@ -96,24 +96,57 @@ int toInt(std::string_view digits) {
 
 std::optional<ReadDate> fullDate(int year, int month, int day, Time time = kNoTime) {
     if (!isRealDay(year, month, day)) return std::nullopt;
-    return ReadDate{composeDate(month, day, year), 0, 0, time};
+    return ReadDate{composeDate(month, day, year), 0, 0, 0, time};
 }
 
-std::optional<ReadDate> monthAndDay(int month, int day) {
+bool allDigits(std::string_view text) {
+    for (char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c)) == 0) return false;
+    return !text.empty();
+}
+
+// The parts of a partial date; a part of 0 is not given.
+std::optional<ReadDate> partialDate(int year, int month, int day) {
     // 2000 is a leap year, so 29 February counts as a day of the year.
-    if (!isRealDay(2000, month, day)) return std::nullopt;
-    return ReadDate{kNoDate, month, day, kNoTime};
+    const bool fits = year >= 0 && year <= 9999 && month >= 0 && month <= 12 && day >= 0 &&
+                      day <= 31 && (month == 0 || day == 0 || isRealDay(2000, month, day));
+    if (!fits || year + month + day == 0) return std::nullopt;
+    return ReadDate{kNoDate, year, month, day, kNoTime};
 }
 
-// "--0315", "--03-15"
+// "--0315", "--03-15", "--03", "---15"
 std::optional<ReadDate> yearless(std::string_view text) {
-    const std::string digits = numberRun(text.substr(2)).numbers.size() == 2
-                                   ? std::string(text.substr(2, 2)) + std::string(text.substr(5))
-                                   : std::string(text.substr(2));
-    if (digits.size() != 4) return std::nullopt;
-    for (char c : digits)
-        if (std::isdigit(static_cast<unsigned char>(c)) == 0) return std::nullopt;
-    return monthAndDay(toInt(digits.substr(0, 2)), toInt(digits.substr(2)));
+    if (text.compare(0, 3, "---") == 0) {
+        const std::string_view day = text.substr(3);
+        if (day.size() != 2 || !allDigits(day) || toInt(day) == 0) return std::nullopt;
+        return partialDate(0, 0, toInt(day));
+    }
+    std::string digits(text.substr(2));
+    if (digits.size() == 5 && digits[2] == '-') digits.erase(2, 1);
+    if ((digits.size() != 4 && digits.size() != 2) || !allDigits(digits)) return std::nullopt;
+    const int month = toInt(digits.substr(0, 2));
+    const int day = digits.size() == 4 ? toInt(digits.substr(2)) : 0;
+    if (month == 0 || (digits.size() == 4 && day == 0)) return std::nullopt;
+    return partialDate(0, month, day);
+}
+
+// "1980", "1980-03"
+std::optional<ReadDate> yearAndMonth(std::string_view text) {
+    if (text.size() == 4 && allDigits(text) && toInt(text) > 0)
+        return partialDate(toInt(text), 0, 0);
+    if (text.size() != 7 || text[4] != '-' || !allDigits(text.substr(0, 4)) ||
+        !allDigits(text.substr(5)) || toInt(text.substr(0, 4)) == 0 || toInt(text.substr(5)) == 0)
+        return std::nullopt;
+    return partialDate(toInt(text.substr(0, 4)), toInt(text.substr(5)), 0);
+}
+
+// A zone that is UTC: "Z", "+00", "+0000", "+00:00", "-00:00".
+bool isUtc(std::string_view zone) {
+    if (zone == "Z" || zone == "z") return true;
+    if (zone.empty() || (zone[0] != '+' && zone[0] != '-')) return false;
+    for (char c : zone.substr(1))
+        if (c != '0' && c != ':') return false;
+    return zone.size() >= 3;
 }
 
 // "1980-03-15", "19800315", with an optional "T" time and zone.
@@ -129,12 +162,14 @@ std::optional<ReadDate> isoForm(std::string_view text) {
     if (digits.size() != 8) return std::nullopt;
     Time time = kNoTime;
     if (t != std::string_view::npos) {
-        std::string_view clock = text.substr(t + 1);
+        const std::string_view rest = text.substr(t + 1);
+        const auto zoneAt = rest.find_first_of("Zz+-");
         // The zone (Z, +01:00) says where the time was read; the birth time is kept as read.
-        clock = clock.substr(0, clock.find_first_of("Zz+-"));
-        const auto read = readTime(clock);
+        const auto read = readTime(rest.substr(0, zoneAt));
         if (!read) return std::nullopt;
-        time = *read;
+        const bool midnightUtc = zoneAt != std::string_view::npos && isUtc(rest.substr(zoneAt)) &&
+                                 *read == composeTime(0, 0);
+        time = midnightUtc ? kNoTime : *read;
     }
     return fullDate(toInt(digits.substr(0, 4)), toInt(digits.substr(4, 2)),
                     toInt(digits.substr(6, 2)), time);
@@ -280,6 +315,7 @@ std::optional<ReadDate> readDate(std::string_view raw) {
     if (text.size() < 4) return std::nullopt;
     if (text.compare(0, 2, "--") == 0) return yearless(text);
     if (const auto iso = isoForm(text)) return iso;
+    if (const auto partial = yearAndMonth(text)) return partial;
     const NumberRun run = numberRun(text);
     if (run.numbers.size() == 3 && run.numbers[0].size() <= 2 && run.numbers[1].size() <= 2 &&
         run.numbers[2].size() == 4) {

@@ -43,19 +43,24 @@ namespace ntx {
 // "14:30:00" or "143000"; the hundredths of a second are not written.
 [[nodiscard]] std::string isoTime(Time t, bool withColons = true);
 
-// A date read from text: the date, or a month and day without a year.
+// A date read from text: the whole date, or the parts of a date that gives only some.
 struct ReadDate {
     Date date = kNoDate;
-    int month = 0;  // set, with day, when the text gives no year
+    // Without a whole date, the parts the text gives (the others 0): "--0315" a month and
+    // day, "1980-03" a year and month, "1980" a year, "--03" a month, "---15" a day.
+    int year = 0;
+    int month = 0;
     int day = 0;
     Time time = kNoTime;
-    [[nodiscard]] bool withoutYear() const { return date == kNoDate && month > 0; }
+    [[nodiscard]] bool partial() const { return date == kNoDate; }
 };
 
 // Reads the usual birthday forms: "1980-03-15", "19800315", either with a time
-// ("T143000", "T14:30:00Z", "T14:30:00+01:00"), "--0315", "--03-15", "15.03.1980",
-// "3/15/1980" (month first unless the first number cannot be a month) and "15 March 1980".
-// Nothing when the text is not one of them or not a real day from 1801 on.
+// ("T143000", "T14:30:00Z", "T14:30:00+01:00"), "15.03.1980", "3/15/1980" (month first
+// unless the first number cannot be a month) and "15 March 1980"; and the partial dates
+// "--0315", "--03-15", "1980-03", "1980", "--03" and "---15". A time of exactly midnight
+// UTC is no time of birth: some address books write every birthday as that moment. Nothing
+// when the text is none of these, or a whole date that is not a real day from 1801 on.
 [[nodiscard]] std::optional<ReadDate> readDate(std::string_view text);
 
 // A time "14:30", "14:30:15", "143015" or "14:30:15.25"; nothing when it is not a time.

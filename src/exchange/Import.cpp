@@ -29,6 +29,26 @@ std::string collectedErrors(ErrorManager& errors) {
     return text;
 }
 
+std::string people(std::int64_t n) {
+    return std::to_string(n) + (n == 1 ? " person" : " people");
+}
+
+// The counts of people added that the user should know of; none when there are none.
+void addCountLines(const ImportSummary& s, std::vector<std::string>& lines) {
+    if (s.namedByOrganisation + s.namedByEmail > 0)
+        lines.push_back("People without a personal name: " + std::to_string(s.namedByOrganisation) +
+                        " named by their organisation, " + std::to_string(s.namedByEmail) +
+                        " by their e-mail address.");
+    if (s.partialBirthdays > 0)
+        lines.push_back(people(s.partialBirthdays) +
+                        " with a birthday that is not a whole date: no date of birth, the "
+                        "birthday is in the notes.");
+    if (s.withExtras > 0)
+        lines.push_back(people(s.withExtras) +
+                        " with more telephones, e-mail addresses or addresses than the record has "
+                        "fields for: what does not fit is listed below and left out.");
+}
+
 }  // namespace
 
 // A folder of this process's own in the system's temporary folder, removed with what it holds.
@@ -130,9 +150,24 @@ Status ImportPass::take(const RecordValues& person, const ReadOutcome& outcome) 
     }
     if (Status added = writer_->add(person); !added) return added;
     ++summary_.added;
-    for (const std::string& notice : outcome.notices)
-        keep(summary_.notices, summary_.noticesLeftOut, outcome.place + ": " + notice);
+    count(outcome);
     return {};
+}
+
+// What the summary tells of a person added.
+void ImportPass::count(const ReadOutcome& outcome) {
+    ImportSummary& s = summary_;
+    for (const std::string& notice : outcome.notices)
+        keep(s.notices, s.noticesLeftOut, outcome.place + ": " + notice);
+    if (outcome.namedBy == NamedBy::Organisation) ++s.namedByOrganisation;
+    if (outcome.namedBy == NamedBy::EmailAddress) ++s.namedByEmail;
+    if (outcome.partialBirthday) ++s.partialBirthdays;
+    if (outcome.extras.empty()) return;
+    ++s.withExtras;
+    std::string line = outcome.place + ": ";
+    for (std::size_t i = 0; i < outcome.extras.size(); ++i)
+        line += (i == 0 ? "" : "; ") + outcome.extras[i];
+    keep(s.extras, s.extrasLeftOut, std::move(line));
 }
 
 double ImportPass::fraction() const {
@@ -180,9 +215,6 @@ ImportSummary importPeople(FileAccessManager& people, const std::filesystem::pat
 std::vector<std::string> importReport(const ImportSummary& s, std::size_t maxLines) {
     std::vector<std::string> lines;
     if (!s.outcome) lines.push_back(s.outcome.error());
-    const auto people = [](std::int64_t n) {
-        return std::to_string(n) + (n == 1 ? " person" : " people");
-    };
     lines.push_back(people(s.added) + (s.written ? " added." : " to add."));
     lines.push_back(people(s.skipped) +
                     " already present (same last name, first name and date of birth), skipped.");
@@ -193,12 +225,16 @@ std::vector<std::string> importReport(const ImportSummary& s, std::size_t maxLin
     const std::int64_t unread = static_cast<std::int64_t>(s.problems.size()) + s.problemsLeftOut;
     lines.push_back(std::to_string(unread) + (unread == 1 ? " card or line" : " cards or lines") +
                     " could not be read.");
+    addCountLines(s, lines);
     std::size_t shown = 0;
-    std::int64_t more = s.problemsLeftOut + s.noticesLeftOut;
-    for (const auto* list : {&s.problems, &s.notices}) {
+    std::int64_t more = s.problemsLeftOut + s.noticesLeftOut + s.extrasLeftOut;
+    for (const auto* list : {&s.problems, &s.notices, &s.extras}) {
+        const char* kind = list == &s.problems  ? "Not read: "
+                           : list == &s.notices ? "Note: "
+                                                : "Left out: ";
         for (const std::string& line : *list) {
             if (shown < maxLines) {
-                lines.push_back((list == &s.problems ? "Not read: " : "Note: ") + line);
+                lines.push_back(kind + line);
                 ++shown;
             } else {
                 ++more;

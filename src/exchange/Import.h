@@ -34,6 +34,16 @@ struct ImportSummary {
     std::vector<std::string> notices;   // people added with something to know
     std::int64_t problemsLeftOut = 0;   // beyond the kept ones
     std::int64_t noticesLeftOut = 0;
+    // Of the people added: those without a personal name, named by their organisation or
+    // e-mail address; those whose birthday is not a whole date (so without a date of birth);
+    // and those with values no field takes (a pager, a third e-mail address, another
+    // address), each listed with what it has in `extras`.
+    std::int64_t namedByOrganisation = 0;
+    std::int64_t namedByEmail = 0;
+    std::int64_t partialBirthdays = 0;
+    std::int64_t withExtras = 0;
+    std::vector<std::string> extras;  // "card 3 (line 12): pager +1 555 0100; ..."
+    std::int64_t extrasLeftOut = 0;
     Status outcome;  // failed: the import as a whole failed, stopped or could not start
     bool written = false;
 };
@@ -42,8 +52,8 @@ struct ImportSummary {
 inline constexpr std::size_t kKeptMessages = 1000;
 
 class PeopleWriter;
-struct ReadOutcome;
 class PersonSource;
+struct ReadOutcome;
 class ScratchFolder;
 
 // The import in steps that its caller drives (a window from the event loop, in short
@@ -71,6 +81,7 @@ class ImportPass {
     // Adds the person read unless they are there already, and counts what happened.
     Status take(const RecordValues& person, const ReadOutcome& outcome);
     bool fail(const std::string& why);
+    void count(const ReadOutcome& outcome);
     void close();
 
     FileAccessManager& people_;
@@ -94,8 +105,8 @@ class ImportPass {
                                          const std::filesystem::path& file, ImportMode mode,
                                          Date today, const ExchangeProgress& progress = {});
 
-// The summary as lines: the counts, then each problem and notice (at most `maxLines` of
-// them, then how many more).
+// The summary as lines: the counts, then each problem, notice and person's extras (at most
+// `maxLines` of them, then how many more).
 [[nodiscard]] std::vector<std::string> importReport(const ImportSummary& summary,
                                                     std::size_t maxLines = SIZE_MAX);
 

@@ -22,8 +22,9 @@ QPointer<ImportPeople> running;
 
 // Shows the summary and asks whether to import. Copying the whole list shows it again.
 bool confirmed(AppContext& app, const ImportSummary& plan, const std::string& file) {
-    const std::size_t lines = plan.problems.size() + plan.notices.size();
-    const bool more = lines > kSummaryLinesShown || plan.problemsLeftOut + plan.noticesLeftOut > 0;
+    const std::size_t lines = plan.problems.size() + plan.notices.size() + plan.extras.size();
+    const bool more = lines > kSummaryLinesShown ||
+                      plan.problemsLeftOut + plan.noticesLeftOut + plan.extrasLeftOut > 0;
     const std::string text = "Importing " + file + ":||" +
                              joined(importReport(plan, kSummaryLinesShown)) +
                              "||Add these people to the Birthday file now?";

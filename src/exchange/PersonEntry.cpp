@@ -14,6 +14,40 @@ std::string count(std::size_t n) {
     return std::to_string(n);
 }
 
+// "0/0/00", "00.00.0000": the way some mail programs write that there is no birthday.
+bool isZeroDate(std::string_view text) {
+    bool digit = false;
+    for (char c : text) {
+        if (c == '0')
+            digit = true;
+        else if (c != '/' && c != '-' && c != '.')
+            return false;
+    }
+    return digit;
+}
+
+// What a partial date gives and what it leaves out: {"15 March", "year"}, {"1980", "month
+// or day"}.
+std::pair<std::string, std::string> partialParts(const ReadDate& d) {
+    const std::string month = d.month > 0 ? std::string(monthName(d.month)) : "";
+    const std::string year = d.year > 0 ? std::to_string(d.year) : "";
+    if (d.year == 0 && d.month > 0 && d.day > 0)
+        return {std::to_string(d.day) + " " + month, "year"};
+    if (d.month > 0 && d.day == 0 && d.year > 0) return {month + " " + year, "day"};
+    if (d.year > 0) return {year, "month or day"};
+    if (d.month > 0) return {month, "day or year"};
+    return {"day " + std::to_string(d.day), "month or year"};
+}
+
+// A birthday the record cannot hold as its date of birth: the person is kept without one,
+// the birthday goes into the notes and the summary says so.
+void keepBirthdayInNotes(RecordBuffer& person, const std::string& inNotes,
+                         const std::string& notice, ReadOutcome& outcome) {
+    addNotes(person, "Birthday: " + inNotes, outcome);
+    outcome.notices.push_back(notice + "; it is kept in the notes");
+    outcome.partialBirthday = true;
+}
+
 }  // namespace
 
 std::string_view fieldLabel(int field) {
@@ -85,23 +119,43 @@ void addNotes(RecordBuffer& person, std::string_view text, ReadOutcome& outcome)
     person.setMemo(notes);
 }
 
-void putBirthday(RecordBuffer& person, std::string_view text, ReadOutcome& outcome) {
+void putBirthday(RecordBuffer& person, std::string_view text, ReadOutcome& outcome, bool asText) {
     const std::string given = trimmed(text);
-    if (given.empty()) return;
+    if (given.empty() || isZeroDate(given)) return;
     const auto read = readDate(given);
+    if (!read && asText) {
+        keepBirthdayInNotes(person, given, "the birthday \"" + given + "\" is not a date", outcome);
+        return;
+    }
     if (!read) {
         outcome.problem = "the birthday \"" + given + "\" is not a date from 1801 to 9999";
         return;
     }
-    if (read->withoutYear()) {
-        const std::string day =
-            std::to_string(read->day) + " " + std::string(monthName(read->month));
-        addNotes(person, "Birthday: " + day + " (no year given)", outcome);
-        outcome.notices.push_back("the birthday " + day + " has no year; it is kept in the notes");
+    if (read->partial()) {
+        const auto [part, missing] = partialParts(*read);
+        keepBirthdayInNotes(person, part + " (no " + missing + " given)",
+                            "the birthday " + part + " has no " + missing, outcome);
         return;
     }
     person.setDate(bir::DOB, read->date);
     if (read->time != kNoTime) person.setNumber(bir::TIMEBORN, read->time);
+}
+
+void nameWithoutPersonalName(RecordBuffer& person, std::string_view organisation,
+                             ReadOutcome& outcome) {
+    if (!person.text(bir::LASTNAME).empty() || !person.text(bir::FIRSTNAME).empty()) return;
+    const std::string company = trimmed(organisation);
+    if (!company.empty()) {
+        putText(person, bir::LASTNAME, company, outcome);
+        outcome.namedBy = NamedBy::Organisation;
+        return;
+    }
+    for (const int field : {bir::EMAIL, bir::EMAIL2}) {
+        if (person.text(field).empty()) continue;
+        putText(person, bir::LASTNAME, person.text(field), outcome);
+        outcome.namedBy = NamedBy::EmailAddress;
+        return;
+    }
 }
 
 void completePerson(RecordBuffer& person, Date today, ReadOutcome& outcome) {

@@ -17,9 +17,18 @@ void putText(RecordBuffer& person, int field, std::string_view text, ReadOutcome
 void addNotes(RecordBuffer& person, std::string_view text, ReadOutcome& outcome);
 
 // Reads a birthday ("1980-03-15", "--0315", ...; see readDate) into the date and time of
-// birth. A birthday without a year is kept in the notes and noted, as the record holds
-// whole dates only; a text that is no date makes the card or row unreadable.
-void putBirthday(RecordBuffer& person, std::string_view text, ReadOutcome& outcome);
+// birth; "0/0/00" is no birthday. A birthday that is not a whole date ("--0315", "1980"),
+// or text that is no date where the file says the birthday is text (`asText`), leaves the
+// person without a date of birth: it is kept in the notes and noted, as the record holds
+// whole dates only. Any other text that is no date makes the card or row unreadable.
+void putBirthday(RecordBuffer& person, std::string_view text, ReadOutcome& outcome,
+                 bool asText = false);
+
+// Names a person who has no first or last name after the names were read: by the
+// organisation when there is one, else by the e-mail address (as the last name), and says
+// so in `outcome`. A person with a first or last name is left as they are.
+void nameWithoutPersonalName(RecordBuffer& person, std::string_view organisation,
+                             ReadOutcome& outcome);
 
 // Completes the person as the entry form does on OK: a first or last name is required and
 // the date of birth may not lie after `today` (otherwise `outcome` gets the problem); the

@@ -1,6 +1,7 @@
 #include "exchange/PersonSource.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,10 +13,17 @@
 namespace ntx {
 
 LineReader::LineReader(const std::filesystem::path& path)
-    : in_(path, std::ios::binary), piece_(64 * 1024, '\0') {
+    : file_(path, std::ios::binary), piece_(64 * 1024, '\0') {
     std::error_code ec;
     size_ = std::filesystem::file_size(path, ec);
     if (ec) size_ = 0;
+    std::array<char, 4> first{};
+    const auto n = static_cast<std::size_t>(file_.rdbuf()->sgetn(first.data(), first.size()));
+    file_.rdbuf()->pubseekpos(0, std::ios::in);
+    const TextEncoding encoding = encodingOf(std::string_view(first.data(), n));
+    if (encoding != TextEncoding::Utf8)
+        utf16_ = std::make_unique<Utf16Decoder>(*file_.rdbuf(), encoding == TextEncoding::Utf16BE);
+    in_.rdbuf(utf16_ ? static_cast<std::streambuf*>(utf16_.get()) : file_.rdbuf());
 }
 
 bool LineReader::readRaw(std::string& line) {
@@ -67,7 +75,8 @@ std::string longestLineText() {
 
 double LineReader::fractionRead() const {
     if (size_ == 0) return 1.0;
-    return std::min(1.0, static_cast<double>(done_) / static_cast<double>(size_));
+    const std::uintmax_t done = utf16_ ? utf16_->consumed() : done_;
+    return std::min(1.0, static_cast<double>(done) / static_cast<double>(size_));
 }
 
 Result<std::unique_ptr<PersonSource>> openPersonSource(const std::filesystem::path& path) {
@@ -88,11 +97,6 @@ Result<std::unique_ptr<PersonSource>> openPersonSource(const std::filesystem::pa
     std::string first;
     while (probe.read(first) && trimmed(first).empty()) {
     }
-    if (first.size() >= 2 && ((first[0] == '\xFF' && first[1] == '\xFE') ||
-                              (first[0] == '\xFE' && first[1] == '\xFF'))) {
-        return failure("The file is written in UTF-16; save it as UTF-8 and import it again.");
-    }
-    if (first.compare(0, 3, "\xEF\xBB\xBF") == 0) first.erase(0, 3);
     if (upperAscii(trimmed(first)).rfind("BEGIN:VCARD", 0) == 0)
         return std::unique_ptr<PersonSource>(std::make_unique<VCardReader>(path));
     return std::unique_ptr<PersonSource>(std::make_unique<CsvReader>(path));

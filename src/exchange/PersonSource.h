@@ -9,16 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "exchange/Utf16Decoder.h"
 #include "platform/base/Result.h"
 #include "platform/store/RecordBuffer.h"
 
 namespace ntx {
+
+// How a person without a personal name is named.
+enum class NamedBy { Person, Organisation, EmailAddress };
 
 // What reading one card or row gave besides the person.
 struct ReadOutcome {
     std::string place;                 // "card 3 (line 12)", "line 7"
     std::string problem;               // why the card or row could not be read; empty when it could
     std::vector<std::string> notices;  // kept, with something the user should know
+    // What the card or row holds that no field of the record takes: "pager +1 555 0100",
+    // "another e-mail address ann@example.org", "another address: 1 Mill Rd, Leeds".
+    std::vector<std::string> extras;
+    NamedBy namedBy = NamedBy::Person;
+    bool partialBirthday = false;  // a birthday that is not a whole date, so no date of birth
 };
 
 class PersonSource {
@@ -38,13 +47,14 @@ inline constexpr std::size_t kLongestLine = 16 * 1024 * 1024;
 // The limit as the messages about a longer line name it: "16 MB".
 [[nodiscard]] std::string longestLineText();
 
-// The physical lines of a file, without their line ends, counted. A line longer than
+// The physical lines of a file, without their line ends, counted; a file in UTF-16 is read
+// as UTF-8. A line longer than
 // kLongestLine is read to its end, but only its first kLongestLine + 1 bytes are kept, so
 // that it still shows as too long.
 class LineReader {
   public:
     explicit LineReader(const std::filesystem::path& path);
-    [[nodiscard]] bool isOpen() const { return in_.is_open(); }
+    [[nodiscard]] bool isOpen() const { return file_.is_open(); }
     // False at the end of the file.
     bool read(std::string& line);
     // The line read next, without taking it; false at the end.
@@ -55,8 +65,10 @@ class LineReader {
   private:
     bool readRaw(std::string& line);
 
-    std::ifstream in_;
-    std::string piece_;  // a line is read through this, one piece at a time
+    std::ifstream file_;
+    std::unique_ptr<Utf16Decoder> utf16_;  // when the file is written in UTF-16
+    std::istream in_{nullptr};             // the file's text as UTF-8
+    std::string piece_;                    // a line is read through this, one piece at a time
     std::uintmax_t size_ = 0;
     std::uintmax_t done_ = 0;
     int number_ = 0;

@@ -1,9 +1,9 @@
 // The properties of one vCard put into a Birthday record.
-#include <algorithm>
-
 #include "data/BirthdayFile.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/PersonEntry.h"
+#include "exchange/PhonesAndEmails.h"
+#include "exchange/PostalAddress.h"
 #include "exchange/VCardNames.h"
 #include "exchange/VCardReader.h"
 
@@ -32,7 +32,30 @@ struct Card {
         if (p == nullptr) return {};
         return unescapeText(value(*p).value_or(""));
     }
+    // The first part of a structured value: the organisation's name of "ORG:Acme;Sales".
+    std::string firstPart(std::string_view name) const {
+        const VCardProperty* p = first(name);
+        if (p == nullptr) return {};
+        const std::vector<std::string> parts = structuredParts(value(*p).value_or(""));
+        return parts.empty() ? std::string() : trimmed(parts[0]);
+    }
 };
+
+bool sameText(const std::string& a, const std::string& b) {
+    return upperAscii(trimmed(a)) == upperAscii(trimmed(b));
+}
+
+bool isPreferred(const VCardProperty& p) {
+    return p.param("PREF").has_value() || p.hasType("PREF");
+}
+
+// A card without a personal name whose formatted name is that of its organisation (or of
+// its e-mail address, or missing) stands for the organisation, not for a person named so.
+bool namesNoPerson(const Card& card, const std::string& fn) {
+    if (fn.empty() || upperAscii(trimmed(card.text("X-ABSHOWAS"))) == "COMPANY") return true;
+    const std::string org = card.firstPart("ORG");
+    return (!org.empty() && sameText(fn, org)) || sameText(fn, card.text("EMAIL"));
+}
 
 void putNames(const Card& card, RecordBuffer& person) {
     if (const VCardProperty* n = card.first("N")) {
@@ -41,9 +64,10 @@ void putNames(const Card& card, RecordBuffer& person) {
         if (parts.size() > 1) putText(person, bir::FIRSTNAME, parts[1], card.outcome);
         if (parts.size() > 2) putText(person, bir::SECONDNAME, parts[2], card.outcome);
     }
-    if (person.text(bir::LASTNAME).empty() && person.text(bir::FIRSTNAME).empty()) {
+    const std::string fn = trimmed(card.text("FN"));
+    if (person.text(bir::LASTNAME).empty() && person.text(bir::FIRSTNAME).empty() &&
+        !namesNoPerson(card, fn)) {
         // Only a formatted name: its last word is taken as the last name.
-        const std::string fn = trimmed(card.text("FN"));
         const auto space = fn.rfind(' ');
         putText(person, bir::LASTNAME, space == std::string::npos ? fn : fn.substr(space + 1),
                 card.outcome);
@@ -66,79 +90,112 @@ void putBirth(const Card& card, RecordBuffer& person) {
             text.compare(0, 4, *b->param("X-APPLE-OMIT-YEAR")) == 0) {
             text = "--" + text.substr(text[4] == '-' ? 5 : 4, 5);
         }
-        putBirthday(person, text, card.outcome);
+        const bool asText = upperAscii(b->param("VALUE").value_or("")) == "TEXT";
+        putBirthday(person, asText ? unescapeText(text) : text, card.outcome, asText);
     }
     std::string place = card.text("BIRTHPLACE");
     if (place.empty()) place = card.text(vcard::kBirthPlace3);
     putText(person, bir::PLACEBORN, place, card.outcome);
 }
 
-// The address: the lines of its label as the address lines, or else the parts of the
-// address in order; the region and post code in their own fields.
-void putAddress(const Card& card, RecordBuffer& person) {
-    const VCardProperty* adr = nullptr;
+// The address shown: the one marked home, else the preferred one, else the first.
+const VCardProperty* chosenAddress(const Card& card) {
+    const VCardProperty* chosen = nullptr;
     for (const VCardProperty& p : card.properties) {
         if (p.name != "ADR") continue;
-        if (adr == nullptr || p.hasType("HOME") || p.param("PREF")) adr = &p;
-        if (p.hasType("HOME")) break;
+        if (p.hasType("HOME")) return &p;
+        if (chosen == nullptr || (isPreferred(p) && !isPreferred(*chosen))) chosen = &p;
     }
-    std::string label;
-    if (adr != nullptr) {
-        // A parameter is not decoded with the value: its text is read as the value's
-        // character set, or as UTF-8 or Windows-1252 like any text.
-        const std::string raw = adr->param("LABEL").value_or("");
-        const auto charset = adr->param("CHARSET");
-        label = unescapeText(charset ? toUtf8(raw, *charset).value_or(asUtf8(raw)) : asUtf8(raw));
-    }
-    if (label.empty()) label = card.text("LABEL");
-    std::vector<std::string> parts;
-    if (adr != nullptr) parts = structuredParts(card.value(*adr).value_or(""));
-    parts.resize(7);
-    if (!label.empty()) {
-        std::vector<std::string> lines(1);
-        for (char c : label) {
-            if (c == '\n')
-                lines.emplace_back();
-            else if (c != '\r')
-                lines.back() += c;
-        }
-        if (lines.size() > 5)
-            card.outcome.notices.push_back(
-                "the address has more than five lines; the first five are kept");
-        for (std::size_t i = 0; i < std::min<std::size_t>(5, lines.size()); ++i)
-            putText(person, bir::ADD1 + static_cast<int>(i), lines[i], card.outcome);
-    } else {
-        putText(person, bir::ADD2, parts[2], card.outcome);
-        putText(person, bir::ADD3, parts[1].empty() ? parts[0] : parts[1], card.outcome);
-        putText(person, bir::ADD4, parts[3], card.outcome);
-        putText(person, bir::ADD5, parts[6], card.outcome);
-    }
-    putText(person, bir::STATECODE, parts[4], card.outcome);
-    putText(person, bir::POSTCODE, parts[5], card.outcome);
+    return chosen;
 }
 
-int phoneField(const VCardProperty& p) {
-    if (p.hasType("FAX")) return bir::FAX;
-    if (p.hasType("CELL") || p.hasType("MOBILE") || p.hasType("IPHONE")) return bir::MOBILEPHONE;
-    if (p.hasType("WORK")) return bir::WORKPHONE;
-    return bir::HOMEPHONE;
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != '\r')
+            lines.back() += c;
+    }
+    return lines;
+}
+
+// The labels of the card: the address's own LABEL parameter and every LABEL property.
+std::vector<std::string> labels(const Card& card, const VCardProperty* adr) {
+    std::vector<std::string> out;
+    if (adr != nullptr && adr->param("LABEL")) {
+        // A parameter is not decoded with the value: its text is read as the value's
+        // character set, or as UTF-8 or Windows-1252 like any text.
+        const std::string raw = *adr->param("LABEL");
+        const auto charset = adr->param("CHARSET");
+        out.push_back(
+            unescapeText(charset ? toUtf8(raw, *charset).value_or(asUtf8(raw)) : asUtf8(raw)));
+    }
+    for (const VCardProperty& p : card.properties)
+        if (p.name == "LABEL") out.push_back(unescapeText(card.value(p).value_or("")));
+    return out;
+}
+
+// The address lines as this program writes them: the label holds the five address lines,
+// the first of them the address name, and the address's parts hold lines 2 to 5 one to one
+// (street, extended address, locality, country). A label of that shape is taken line for
+// line; any other label is only a rendering of the address.
+bool putOwnLines(RecordBuffer& person, const PostalAddress& a, const std::string& label,
+                 ReadOutcome& outcome) {
+    std::vector<std::string> lines = splitLines(label);
+    if (lines.size() > 5 || !a.poBox.empty()) return false;
+    lines.resize(5);
+    if (lines[1] != a.street || lines[2] != a.extended || lines[3] != a.locality ||
+        lines[4] != a.country)
+        return false;
+    for (int i = 0; i < 5; ++i) putText(person, bir::ADD1 + i, lines[i], outcome);
+    putText(person, bir::STATECODE, a.region, outcome);
+    putText(person, bir::POSTCODE, a.postcode, outcome);
+    return true;
+}
+
+void putAddress(const Card& card, RecordBuffer& person) {
+    const VCardProperty* adr = chosenAddress(card);
+    const PostalAddress address =
+        adr != nullptr ? addressFromParts(structuredParts(card.value(*adr).value_or("")))
+                       : PostalAddress{};
+    const std::vector<std::string> written = labels(card, adr);
+    bool own = false;
+    for (const std::string& label : written)
+        if (!own && adr != nullptr) own = putOwnLines(person, address, label, card.outcome);
+    if (!own && !address.empty())
+        putPostalAddress(person, address, card.outcome);
+    else if (!own && !written.empty())
+        putAddressLines(person, written.front(), card.outcome);
+    for (const VCardProperty& p : card.properties) {
+        if (p.name != "ADR" || &p == adr) continue;
+        const std::string other =
+            addressFromParts(structuredParts(card.value(p).value_or(""))).oneLine();
+        if (!other.empty()) card.outcome.extras.push_back("another address: " + other);
+    }
+}
+
+std::vector<std::string> typesOf(const VCardProperty& p) {
+    std::vector<std::string> words;
+    for (const auto& [name, value] : p.params) {
+        if (name != "TYPE") continue;
+        for (std::string& w : typeWords(value)) words.push_back(std::move(w));
+    }
+    return words;
 }
 
 void putContacts(const Card& card, RecordBuffer& person) {
-    int emails = 0;
+    PhonesAndEmails contacts;
     for (const VCardProperty& p : card.properties) {
         if (p.name == "TEL") {
             std::string number = unescapeText(card.value(p).value_or(""));
             if (number.rfind("tel:", 0) == 0) number.erase(0, 4);
-            int field = phoneField(p);
-            // A second home number takes the place of a phone kind the card does not use.
-            if (!person.text(field).empty() && field == bir::HOMEPHONE) field = bir::WORKPHONE;
-            if (person.text(field).empty()) putText(person, field, number, card.outcome);
-        } else if (p.name == "EMAIL" && emails < 2) {
-            putText(person, emails++ == 0 ? bir::EMAIL : bir::EMAIL2,
-                    unescapeText(card.value(p).value_or("")), card.outcome);
+            contacts.addPhone(phoneType(typesOf(p)), number, isPreferred(p));
+        } else if (p.name == "EMAIL") {
+            contacts.addEmail(unescapeText(card.value(p).value_or("")), isPreferred(p));
         }
     }
+    contacts.putInto(person, card.outcome);
 }
 
 void putNotesAndFlags(const Card& card, RecordBuffer& person) {
@@ -171,6 +228,7 @@ void personFromCard(const std::vector<VCardProperty>& card, RecordBuffer& person
     putAddress(c, person);
     putContacts(c, person);
     putNotesAndFlags(c, person);
+    nameWithoutPersonalName(person, c.firstPart("ORG"), outcome);
 }
 
 }  // namespace ntx

@@ -1,6 +1,9 @@
 #include "exchange/VCardProperty.h"
 
+#include <cctype>
+
 #include "exchange/ExchangeText.h"
+#include "platform/format/Text.h"
 
 namespace ntx {
 namespace {
@@ -44,6 +47,20 @@ std::string withoutCarets(std::string_view v) {
     return out;
 }
 
+// Letters, digits and hyphens, with a group before a dot ("item1.TEL"): a "#" comment or
+// the rest of a broken line is no property.
+bool isPropertyName(std::string_view name) {
+    for (char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '-' && c != '.') return false;
+    return true;
+}
+
+// A text as a message quotes it: at most 30 characters.
+std::string shortened(const std::string& text) {
+    const std::string_view cut = cutToCharacters(text, 30);
+    return cut.size() < text.size() ? std::string(cut) + "..." : text;
+}
+
 }  // namespace
 
 std::optional<std::string> VCardProperty::param(std::string_view wanted) const {
@@ -76,6 +93,9 @@ Result<VCardProperty> parseContentLine(std::string_view line) {
     std::vector<std::string> head = splitOutsideQuotes(line.substr(0, colon), ';');
     VCardProperty p;
     p.name = upperAscii(trimmed(head.front()));
+    if (!isPropertyName(p.name))
+        return failure("\"" + shortened(asUtf8(trimmed(head.front()))) +
+                       "\" is not a property name");
     if (const auto dot = p.name.rfind('.'); dot != std::string::npos) p.name.erase(0, dot + 1);
     if (p.name.empty()) return failure("it has no property name");
     for (std::size_t i = 1; i < head.size(); ++i) {

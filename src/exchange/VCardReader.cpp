@@ -42,6 +42,39 @@ class HeadScan {
     bool quotedPrintable_ = false;
 };
 
+// The lines of a card that cannot be read, noted by their numbers: the first few each on
+// its own, the rest counted in one notice, so that a card of many such lines gives a short
+// summary.
+class SkippedLines {
+  public:
+    explicit SkippedLines(ReadOutcome& outcome) : outcome_(outcome) {}
+
+    void add(int line, const std::string& why) {
+        if (noted_ < kNoted) {
+            ++noted_;
+            outcome_.notices.push_back("line " + std::to_string(line) +
+                                       " cannot be read and is left out: " + why);
+            return;
+        }
+        ++more_;
+        std::string text = "and " + std::to_string(more_) + " more line" + (more_ == 1 ? "" : "s") +
+                           " that cannot be read are left out";
+        if (more_ == 1) {
+            moreAt_ = outcome_.notices.size();
+            outcome_.notices.push_back(std::move(text));
+        } else {
+            outcome_.notices[moreAt_] = std::move(text);
+        }
+    }
+
+  private:
+    static constexpr int kNoted = 10;
+    ReadOutcome& outcome_;
+    int noted_ = 0;
+    int more_ = 0;
+    std::size_t moreAt_ = 0;  // the notice that counts the rest
+};
+
 }  // namespace
 
 VCardReader::VCardReader(const std::filesystem::path& path) : lines_(path) {}
@@ -110,6 +143,8 @@ bool VCardReader::readCard(std::vector<VCardProperty>& card, ReadOutcome& outcom
     }
     pendingBegin_ = false;
     outcome.place = "card " + std::to_string(++cards_) + " (line " + std::to_string(begin) + ")";
+    SkippedLines skipped(outcome);
+    bool agent = false;  // the line before was "AGENT:", whose card follows on its own lines
     while (logicalLine(line, number, tooLong)) {
         if (tooLong) {
             outcome.problem = "line " + std::to_string(number) + " is longer than " +
@@ -117,6 +152,11 @@ bool VCardReader::readCard(std::vector<VCardProperty>& card, ReadOutcome& outcom
             continue;
         }
         if (isLine(line, "END:VCARD")) return true;
+        if (isLine(line, "BEGIN:VCARD") && agent) {
+            if (!skipInnerCard(number, outcome)) break;
+            agent = false;
+            continue;
+        }
         if (isLine(line, "BEGIN:VCARD")) {
             pendingBegin_ = true;
             pendingLine_ = number;
@@ -126,15 +166,32 @@ bool VCardReader::readCard(std::vector<VCardProperty>& card, ReadOutcome& outcom
         if (trimmed(line).empty()) continue;
         Result<VCardProperty> parsed = parseContentLine(line);
         if (!parsed) {
-            if (outcome.problem.empty())
-                outcome.problem =
-                    "line " + std::to_string(number) + " cannot be read: " + parsed.error();
+            // Other programs read past such a line too; the rest of the card is kept.
+            skipped.add(number, parsed.error());
             continue;
         }
+        agent = parsed->name == "AGENT" && trimmed(parsed->value).empty();
         card.push_back(std::move(*parsed));
     }
     outcome.problem = "it has no END:VCARD before the end of the file";
     return true;
+}
+
+bool VCardReader::skipInnerCard(int begin, ReadOutcome& outcome) {
+    std::string line;
+    int number = 0;
+    bool tooLong = false;
+    int depth = 1;
+    while (logicalLine(line, number, tooLong)) {
+        if (!tooLong && isLine(line, "BEGIN:VCARD")) ++depth;
+        if (!tooLong && isLine(line, "END:VCARD") && --depth == 0) {
+            outcome.notices.push_back("lines " + std::to_string(begin) + " to " +
+                                      std::to_string(number) +
+                                      " hold a card inside the card (AGENT); it is left out");
+            return true;
+        }
+    }
+    return false;
 }
 
 bool VCardReader::next(RecordBuffer& person, ReadOutcome& outcome) {

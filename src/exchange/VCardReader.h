@@ -1,7 +1,9 @@
 #pragma once
 // Reads people from a vCard file, version 2.1, 3.0 or 4.0: folded lines, quoted-printable
 // values with their soft line breaks, character sets, groups, and the usual birthday forms.
-// One card is held in memory at a time.
+// A line that is no content line (a "#" comment, the rest of a line broken by another
+// program) and a card inside a card (AGENT) are left out and noted; the card is read. One
+// card is held in memory at a time.
 
 #include <filesystem>
 #include <string>
@@ -24,6 +26,9 @@ class VCardReader : public PersonSource {
     // it has been read past and `line` is empty.
     bool logicalLine(std::string& line, int& number, bool& tooLong);
     bool readCard(std::vector<VCardProperty>& card, ReadOutcome& outcome);
+    // Reads past a card inside the card (vCard 2.1's AGENT) that began on line `begin`, up to
+    // its END:VCARD, and notes it; false when the file ends first.
+    bool skipInnerCard(int begin, ReadOutcome& outcome);
 
     LineReader lines_;
     int cards_ = 0;

@@ -12,7 +12,7 @@ namespace {
 
 struct DateCase {
     const char* text;
-    int year, month, day;  // year 0: no year; all 0: not a date
+    int year, month, day;  // all 0: not a date
     int hour = -1, minute = 0, second = 0;
 };
 
@@ -23,22 +23,29 @@ TEST(ExchangeText, BirthdayFormsAreRead) {
         {"19800315T143000", 1980, 3, 15, 14, 30, 0},
         {"1980-03-15T14:30:15Z", 1980, 3, 15, 14, 30, 15},
         {"1980-03-15T14:30:00+01:00", 1980, 3, 15, 14, 30, 0},
-        {"--0315", 0, 3, 15},
-        {"--03-15", 0, 3, 15},
-        {"--0229", 0, 2, 29},
+        // Midnight UTC is how some address books write every birthday: no time of birth.
+        {"1955-07-19T00:00:00Z", 1955, 7, 19},
+        {"1955-07-19T00:00:00+00:00", 1955, 7, 19},
+        {"19550719T000000Z", 1955, 7, 19},
+        // Midnight elsewhere, or without a zone, is a time of birth.
+        {"1955-07-19T00:00:00", 1955, 7, 19, 0, 0, 0},
+        {"1955-07-19T00:00:00+01:00", 1955, 7, 19, 0, 0, 0},
         {"15.03.1980", 1980, 3, 15},
         {"3/15/1980", 1980, 3, 15},
         {"15/3/1980", 1980, 3, 15},
         {"15 March 1980", 1980, 3, 15},
         {"March 15, 1980", 1980, 3, 15},
         {" 2000-02-29 ", 2000, 2, 29},
-        // Not dates: impossible days, before 1801, words, half dates.
+        // Not dates: impossible days, before 1801, words, broken partial dates.
         {"1981-02-29", 0, 0, 0},
         {"1980-13-45", 0, 0, 0},
         {"1750-01-01", 0, 0, 0},
         {"--1332", 0, 0, 0},
+        {"--0230", 0, 0, 0},
+        {"---32", 0, 0, 0},
+        {"1980-13", 0, 0, 0},
+        {"0/0/00", 0, 0, 0},
         {"yesterday", 0, 0, 0},
-        {"1980-03", 0, 0, 0},
         {"19800315T251000", 0, 0, 0},
         {"", 0, 0, 0},
     };
@@ -50,14 +57,26 @@ TEST(ExchangeText, BirthdayFormsAreRead) {
             continue;
         }
         ASSERT_TRUE(read.has_value());
-        if (c.year == 0) {
-            EXPECT_TRUE(read->withoutYear());
-            EXPECT_EQ(read->month, c.month);
-            EXPECT_EQ(read->day, c.day);
-        } else {
-            EXPECT_EQ(read->date, composeDate(c.month, c.day, c.year));
-        }
+        EXPECT_FALSE(read->partial());
+        EXPECT_EQ(read->date, composeDate(c.month, c.day, c.year));
         EXPECT_EQ(read->time, c.hour < 0 ? kNoTime : composeTime(c.hour, c.minute, c.second));
+    }
+}
+
+// Dates that give only some of their parts: the parts given, no whole date.
+TEST(ExchangeText, PartialBirthdaysGiveTheirParts) {
+    const DateCase cases[] = {
+        {"--0315", 0, 3, 15}, {"--03-15", 0, 3, 15}, {"--0229", 0, 2, 29}, {"1980-03", 1980, 3, 0},
+        {"1980", 1980, 0, 0}, {"1750", 1750, 0, 0},  {"--03", 0, 3, 0},    {"---15", 0, 0, 15},
+    };
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto read = readDate(c.text);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_TRUE(read->partial());
+        EXPECT_EQ(read->year, c.year);
+        EXPECT_EQ(read->month, c.month);
+        EXPECT_EQ(read->day, c.day);
     }
 }
 
@@ -118,6 +137,32 @@ TEST(ExchangeText, CsvFieldsAreQuotedOnlyWhenNeeded) {
     EXPECT_EQ(csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(csvField("two\nlines"), "\"two\nlines\"");
     EXPECT_EQ(csvField(" padded"), "\" padded\"");
+}
+
+// A text a spreadsheet would compute gets an apostrophe in front; what begins with
+// apostrophes before such a text gets one more; the import takes exactly one away again.
+TEST(ExchangeText, CsvCellsNeverOpenAsFormulas) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"=1+1", "'=1+1"},
+        {"+44 20 7946 0000", "'+44 20 7946 0000"},
+        {"-5", "'-5"},
+        {"- a list", "'- a list"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\t=1", "'\t=1"},
+        {"'=1", "''=1"},
+        {"''+1", "'''+1"},
+        // Nothing that a spreadsheet computes: as it stands.
+        {"'Tis", "'Tis"},
+        {"'", "'"},
+        {"a=1", "a=1"},
+        {" =1", " =1"},
+        {"", ""},
+    };
+    for (const auto& [text, cell] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(formulaSafeText(text), cell);
+        EXPECT_EQ(csvCellText(cell), text);
+    }
 }
 
 }  // namespace

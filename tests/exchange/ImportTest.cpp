@@ -81,8 +81,9 @@ TEST(Import, AwkwardInputsGiveAClearMessageAndNothingHalfWritten) {
         {"a long last name", "l.csv",
          "Last Name,First Name\r\nAbcdefghijklmnopqrstuvwxyzABCDEF,Al\r\n", 1,
          "the last name is cut to 25 characters (32 given)"},
-        {"a file in UTF-16", "m.csv", std::string("\xFF\xFEN\0a\0m\0e\0", 10), 0,
-         "save it as UTF-8"},
+        {"a file in UTF-16", "m.csv",
+         std::string("\xFF\xFEL\0a\0s\0t\0 \0N\0a\0m\0e\0\r\0\n\0L\0e\0e\0", 30), 1,
+         "1 person added."},
     };
     for (const Awkward& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,8 +257,9 @@ TEST(Import, CommonCsvHeadersOfMailProgramsAndWebAddressBooks) {
             {bir::FIRSTNAME, "Ann"},   {bir::SECONDNAME, "Beth"},   {bir::LASTNAME, "Lee"},
             {bir::EMAIL, "ann@x.org"}, {bir::EMAIL2, "ann2@x.org"}, {bir::HOMEPHONE, "111"},
             {bir::WORKPHONE, "222"},   {bir::MOBILEPHONE, "333"},   {bir::FAX, "444"},
-            {bir::ADD2, "1 High St"},  {bir::ADD4, "Leeds"},        {bir::STATECODE, "WY"},
-            {bir::POSTCODE, "LS1"},    {bir::ADD5, "UK"},           {bir::ADD1, "Ann Lee"}};
+            {bir::ADD2, "1 High St"},  {bir::ADD3, "Leeds WY LS1"}, {bir::ADD4, "UK"},
+            {bir::ADD5, ""},           {bir::STATECODE, "WY"},      {bir::POSTCODE, "LS1"},
+            {bir::ADD1, "Ann Lee"}};
         for (const auto& [field, text] : expected)
             EXPECT_EQ(p.fields[field].text, text) << test::fieldName(field);
         EXPECT_EQ(p.fields[bir::DOB].number, composeDate(3, 15, 1980));
@@ -273,9 +275,9 @@ TEST(Import, HostileCasesAreReadOrRefusedAndAddNobodyTwice) {
         const char* inReport;
     };
     const std::map<std::string, Expected> expected = {
-        // 100,000 continuation lines joined into one line without ":".
-        {"vcard_long_fold_without_colon.vcf",
-         {0, "card 1 (line 1): line 2 cannot be read: it has no \":\""}},
+        // 100,000 continuation lines joined into one line without ":", which is left out:
+        // nothing names the card.
+        {"vcard_long_fold_without_colon.vcf", {0, "card 1 (line 1): it has no first or last name"}},
         // "Phone 25555555555 - Value" and "Phone 4294967297 - Value" are no phone pairs: their
         // columns are left out, and no number becomes the home phone.
         {"csv_phone_pair_number_overflow.csv", {1, "1 person added."}},
@@ -345,9 +347,9 @@ TEST(Import, PhonePairNumbersAreReadWithABound) {
 }
 
 // A line folded over very many continuation lines is read whole (here an address label of
-// 5 MB, as the export writes a very long address name); a line longer than the longest one
-// read is refused with its number, its continuation lines are read past, and the people
-// after it are read. A CSV line longer than that is refused the same way.
+// 5 MB, as the export writes a very long address name, with the address's empty parts); a line
+// longer than the longest one read is refused with its number, its continuation lines are read
+// past, and the people after it are read. A CSV line longer than that is refused the same way.
 TEST(Import, LongLinesAreReadWholeOrRefusedByTheirNumber) {
     const std::string fiveMegabytes(5 * 1024 * 1024, 'x');
     const std::string overLimit(kLongestLine + 10, 'y');
@@ -361,8 +363,7 @@ TEST(Import, LongLinesAreReadWholeOrRefusedByTheirNumber) {
     const Case cases[] = {
         {"a 5 MB label folded over 70,000 lines", "label.vcf",
          "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Long;Label;;;\r\n" +
-             foldedLine("ADR;TYPE=home;LABEL=\"" + fiveMegabytes + "\":;;High St;;;;") +
-             "END:VCARD\r\n",
+             foldedLine("ADR;TYPE=home;LABEL=\"" + fiveMegabytes + "\":;;;;;;") + "END:VCARD\r\n",
          1, "the address name is cut to 55 characters (5242880 given)"},
         {"a folded note past the limit", "note.vcf",
          "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Too;Long;;;\r\n" + foldedLine("NOTE:" + overLimit) +

@@ -157,6 +157,34 @@ TEST_P(RoundTrip, AnOverlongValueInTheRecordFileIsWrittenAsTheRecordHoldsIt) {
     EXPECT_EQ(back[0].fields[bir::ADD1].text, expected.substr(0, 55));
 }
 
+// Text that a spreadsheet would take for a formula (telephone numbers with "+", notes that
+// begin with "-", apostrophes before "=") reads back exactly in every format; the CSV file
+// holds each such cell behind an apostrophe.
+TEST_P(RoundTrip, TextThatBeginsLikeAFormulaReadsBack) {
+    test::Person p;
+    p.last = "=HYPERLINK(\"http://x.example\")";
+    p.first = "@Ann";
+    p.nick = "'=quoted";
+    p.comment = "+1 for tea";
+    p.homePhone = "+44 20 7946 0000";
+    p.work = "-";
+    p.address[1] = "''@ the corner";
+    p.notes = "- first\n- second";
+    StoreFixture from;
+    test::addFull(from.people(), p);
+    const auto file = exportAll(from, 1);
+    if (GetParam() == ExchangeFormat::Csv) {
+        const std::string text = test::readBytes(file);
+        for (const char* cell : {",'+44 20 7946 0000,", ",'-,", ",'''@ the corner,", ",'@Ann,",
+                                 "\"'- first\n- second\""})
+            EXPECT_NE(text.find(cell), std::string::npos) << cell;
+    }
+    StoreFixture to;
+    const ImportSummary in = importPeople(to.people(), file, ImportMode::Write, test::today());
+    ASSERT_EQ(in.added, 1) << (in.problems.empty() ? in.outcome.error() : in.problems.front());
+    expectSamePeople(test::peopleInFile(from.people()), test::peopleInFile(to.people()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
                          ::testing::Values(ExchangeFormat::VCard4, ExchangeFormat::VCard3,
                                            ExchangeFormat::Csv),

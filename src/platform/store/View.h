@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/store/FileAccessManager.h"
 #include "platform/store/Filter.h"
 #include "platform/store/KeyQuery.h"
-#include "platform/base/Result.h"
 #include "platform/store/StoreFile.h"
 
 namespace ntx {
