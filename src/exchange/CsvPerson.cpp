@@ -76,7 +76,10 @@ void putField(const CsvColumn& c, const std::string& value, RecordBuffer& person
         const std::string v = upperAscii(trimmed(value));
         person.setNumber(c.field, v == "1" || v == "YES" || v == "TRUE" ? 1 : 0);
     } else if (person.text(c.field).empty()) {
-        putText(person, c.field, value, outcome);
+        if (c.own)
+            putOwnText(person, c.field, value, outcome);
+        else
+            putText(person, c.field, value, outcome);
     }
 }
 
@@ -215,7 +218,10 @@ void personFromRow(const CsvHeader& header, const std::vector<std::string>& fiel
         const CsvColumn& c = header.columns[i];
         if (c.use == CsvUse::Ignored) continue;
         const std::string text = asUtf8(fields[i]);
-        putCell(c, header.phoneTypes[i], c.own ? csvCellText(text) : text, row, person, outcome);
+        // Our own cells are taken as written, line ends too; in other programs' files a line
+        // break is a line break, whichever system wrote it.
+        putCell(c, header.phoneTypes[i], c.own ? csvCellText(text) : withBareLineFeeds(text), row,
+                person, outcome);
     }
     putBirthParts(row, person, outcome);
     putFullName(row, person, outcome);

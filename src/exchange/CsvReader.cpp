@@ -48,12 +48,14 @@ bool CsvReader::record(CsvRecord& into) {
             }
         }
         if (!quoted) return true;
+        // A line break inside a quoted field is part of its text, as the file ends it.
+        const char* lineEnd = lines_.endedInCrLf() ? "\r\n" : "\n";
         if (!lines_.read(text)) {
             into.problem = "a quoted field opened on this line is not closed";
             ended_ = true;
             return true;
         }
-        fields.back() += '\n';
+        fields.back() += lineEnd;
     }
 }
 

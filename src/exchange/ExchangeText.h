@@ -67,6 +67,12 @@ struct ReadDate {
 [[nodiscard]] std::optional<Time> readTime(std::string_view text);
 
 [[nodiscard]] std::string trimmed(std::string_view text);
+// Whether `text` has line breaks and every one of them is CR LF.
+[[nodiscard]] bool endsLinesInCrLf(std::string_view text);
+// `text` with every CR LF made a bare line feed.
+[[nodiscard]] std::string withBareLineFeeds(std::string_view text);
+// `text` with every bare line feed made CR LF.
+[[nodiscard]] std::string withCrLf(std::string_view text);
 [[nodiscard]] std::string upperAscii(std::string_view text);
 
 }  // namespace ntx

@@ -96,7 +96,11 @@ std::string_view fieldLabel(int field) {
 }
 
 void putText(RecordBuffer& person, int field, std::string_view text, ReadOutcome& outcome) {
-    const std::string value = trimmed(text);
+    putOwnText(person, field, trimmed(text), outcome);
+}
+
+void putOwnText(RecordBuffer& person, int field, std::string_view text, ReadOutcome& outcome) {
+    const std::string value(text);
     const std::size_t given = characterCount(value);
     const auto width = static_cast<std::size_t>(person.def().fields[field].capacity());
     if (given > width) {

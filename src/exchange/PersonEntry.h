@@ -13,6 +13,9 @@ namespace ntx {
 
 // Sets a text field; text longer than the field is cut, and the cut is noted in `outcome`.
 void putText(RecordBuffer& person, int field, std::string_view text, ReadOutcome& outcome);
+// The same for a value this program wrote itself: taken as it is, leading blanks and all (an
+// indented address name), as the record held it.
+void putOwnText(RecordBuffer& person, int field, std::string_view text, ReadOutcome& outcome);
 // Adds a paragraph to the long notes (a blank line between paragraphs), noting a cut.
 void addNotes(RecordBuffer& person, std::string_view text, ReadOutcome& outcome);
 

@@ -45,7 +45,8 @@ bool LineReader::readRaw(std::string& line) {
         in_.clear();
     }
     if (!any) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    crLf_ = !line.empty() && line.back() == '\r';
+    if (crLf_) line.pop_back();
     if (number_ == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     ++number_;
     return true;

@@ -60,6 +60,8 @@ class LineReader {
     // The line read next, without taking it; false at the end.
     bool peek(std::string& line);
     [[nodiscard]] int lineNumber() const { return number_; }
+    // Whether the line read last ended in CR LF (the CR is not part of the line).
+    [[nodiscard]] bool endedInCrLf() const { return crLf_; }
     [[nodiscard]] double fractionRead() const;
 
   private:
@@ -72,6 +74,7 @@ class LineReader {
     std::uintmax_t size_ = 0;
     std::uintmax_t done_ = 0;
     int number_ = 0;
+    bool crLf_ = false;
     bool peeked_ = false;
     bool peekedOk_ = false;
     std::string peekLine_;

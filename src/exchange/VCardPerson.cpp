@@ -167,6 +167,9 @@ void putAddress(const Card& card, RecordBuffer& person) {
         putPostalAddress(person, address, card.outcome);
     else if (!own && !written.empty())
         putAddressLines(person, written.front(), card.outcome);
+    // Written here, the address name is taken as the record held it.
+    if (card.first(vcard::kAddressName) != nullptr)
+        putOwnText(person, bir::ADD1, card.text(vcard::kAddressName), card.outcome);
     for (const VCardProperty& p : card.properties) {
         if (p.name != "ADR" || &p == adr) continue;
         const std::string other =
@@ -211,6 +214,7 @@ void putNotesAndFlags(const Card& card, RecordBuffer& person) {
             if (!note.empty() && note[0] == '\n') note.erase(0, 1);
         }
         first = false;
+        if (upperAscii(trimmed(card.text(vcard::kLineEnds))) == "CRLF") note = withCrLf(note);
         addNotes(person, note, card.outcome);
     }
     person.setNumber(bir::UPDATEAGE, trimmed(card.text(vcard::kNoAgeUpdate)) == "1" ? 1 : 0);

@@ -93,7 +93,10 @@ void writeAddress(CardLines& c) {
     for (int f = bir::ADD1; f <= bir::ADD5; ++f)
         if (!c.text(f).empty()) lastLine = f;
     for (int f = bir::ADD1; f <= lastLine; ++f) label += (f > bir::ADD1 ? "\n" : "") + c.text(f);
-    if (label.empty() && c.text(bir::STATECODE).empty() && c.text(bir::POSTCODE).empty()) return;
+    c.addText(vcard::kAddressName, c.text(bir::ADD1));
+    // An address name alone is no address.
+    if (lastLine <= bir::ADD1 && c.text(bir::STATECODE).empty() && c.text(bir::POSTCODE).empty())
+        return;
     const std::string parts =
         ";" + escapeText(c.text(bir::ADD3)) + ";" + escapeText(c.text(bir::ADD2)) + ";" +
         escapeText(c.text(bir::ADD4)) + ";" + escapeText(c.text(bir::STATECODE)) + ";" +
@@ -130,6 +133,7 @@ void writeNotesAndOwnFields(CardLines& c, const RecordValues& person,
     std::string note = comment;
     if (!person.memo.empty()) note += (note.empty() ? "" : "\n") + person.memo;
     c.addText("NOTE", note);
+    if (endsLinesInCrLf(person.memo)) c.add(std::string(vcard::kLineEnds) + ":CRLF");
     c.addText(vcard::kSecondName, c.text(bir::SECONDNAME));
     c.addText(vcard::kMaidenName, c.text(bir::MAIDENNAME));
     c.addText(vcard::kComment, comment);

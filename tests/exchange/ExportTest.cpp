@@ -186,7 +186,8 @@ TEST(ExportText, TextThatIsNotUtf8OrHoldsControlCharactersIsWrittenClean) {
         const RecordValues back = test::peopleInFile(to.people()).at(0);
         for (const auto& [field, text] : expected)
             EXPECT_EQ(back.fields[field].text, text) << test::fieldName(field);
-        EXPECT_EQ(back.memo, "line1\nline2[1m");
+        // The line end as stored, CR LF, comes back; the control characters do not.
+        EXPECT_EQ(back.memo, "line1\r\nline2[1m");
     }
 }
 

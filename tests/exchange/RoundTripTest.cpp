@@ -185,6 +185,33 @@ TEST_P(RoundTrip, TextThatBeginsLikeAFormulaReadsBack) {
     expectSamePeople(test::peopleInFile(from.people()), test::peopleInFile(to.people()));
 }
 
+// What the record holds as it is typed comes back to the byte: an address name that begins
+// with blanks, notes with the line ends of another system; a person with no address lines
+// gets no empty address in a card.
+TEST_P(RoundTrip, BlanksAndLineEndsReadBackAsTheyAreStored) {
+    test::Person p;
+    p.last = "Blank";
+    p.first = "Ann";
+    p.address[0] = "  c/o Mr. Smith";
+    p.notes = "written elsewhere\r\nsecond line\r\n\r\nafter a blank line";
+    test::Person q;
+    q.last = "Nowhere";
+    q.first = "Bob";
+    StoreFixture from;
+    test::addFull(from.people(), p);
+    test::addFull(from.people(), q);
+    const auto file = exportAll(from, 2);
+    if (GetParam() != ExchangeFormat::Csv) {
+        const std::string text = test::readBytes(file);
+        const std::string bob = text.substr(text.find("Nowhere"));
+        EXPECT_EQ(bob.substr(0, bob.find("END:VCARD")).find("ADR"), std::string::npos) << bob;
+    }
+    StoreFixture to;
+    const ImportSummary in = importPeople(to.people(), file, ImportMode::Write, test::today());
+    ASSERT_EQ(in.added, 2) << (in.problems.empty() ? in.outcome.error() : in.problems.front());
+    expectSamePeople(test::peopleInFile(from.people()), test::peopleInFile(to.people()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
                          ::testing::Values(ExchangeFormat::VCard4, ExchangeFormat::VCard3,
                                            ExchangeFormat::Csv),
