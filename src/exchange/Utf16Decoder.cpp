@@ -1,5 +1,7 @@
 #include "exchange/Utf16Decoder.h"
 
+#include "platform/format/Text.h"
+
 namespace ntx {
 namespace {
 
@@ -30,21 +32,7 @@ Utf16Decoder::Utf16Decoder(std::streambuf& source, bool bigEndian)
     : source_(source), bigEndian_(bigEndian) {}
 
 void Utf16Decoder::put(std::uint32_t c) {
-    if (c < 0x80) {
-        out_ += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out_ += static_cast<char>(0xC0 | (c >> 6));
-        out_ += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out_ += static_cast<char>(0xE0 | (c >> 12));
-        out_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out_ += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out_ += static_cast<char>(0xF0 | (c >> 18));
-        out_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out_ += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    appendUtf8(out_, c);
 }
 
 void Utf16Decoder::unit(std::uint32_t u) {

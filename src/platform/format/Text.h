@@ -1,11 +1,32 @@
 #pragma once
 // Text rules of the record files. Text is UTF-8; widths count characters (code points).
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 namespace ntx {
+
+// Appends the character `cp` (a code point of at most 0x10FFFF) to `out` in UTF-8. Inline:
+// the help reader process uses it without the rest of the text rules.
+inline void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
 
 // Number of characters in a UTF-8 text (a malformed byte counts as one character).
 [[nodiscard]] std::size_t characterCount(std::string_view utf8);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "platform/format/Text.h"
+
 namespace ntx {
 namespace {
 
@@ -42,23 +44,10 @@ std::string absolutePage(std::string_view link) {
     return page;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
+// A character reference's character; one that is no character becomes U+FFFD.
+void appendReferenced(std::string& out, std::uint32_t cp) {
     if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    appendUtf8(out, cp);
 }
 
 // The text of one character reference ("amp", "#233", "#xE9"); nothing for an unknown one.
@@ -71,7 +60,7 @@ std::optional<std::string> referenceText(std::string_view ref) {
         const auto [end, error] = std::from_chars(digits.data(), last, cp, hex ? 16 : 10);
         if (digits.empty() || error != std::errc() || end != last) return std::nullopt;
         std::string text;
-        appendUtf8(text, cp);
+        appendReferenced(text, cp);
         return text;
     }
     static const std::pair<std::string_view, std::string_view> named[] = {

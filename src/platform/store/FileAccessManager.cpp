@@ -53,29 +53,26 @@ Status FileAccessManager::open() {
             return fail(ErrorCode::FileCreationError, made.error());
         }
     }
-    Attempt a = attemptOpen(std::chrono::milliseconds(0));
+    Result<Attempt> a = attemptOpen(std::chrono::milliseconds(0));
     if (a == Attempt::Denied) a = attemptOpen(recovery_);
-    if (a == Attempt::Denied) {
+    if (!a) return a.failure();
+    if (*a == Attempt::Denied) {
         fail(ErrorCode::AccessDenied, {});
         if (Status read = openReadOnly(); !read) return read;
-        a = Attempt::Opened;
     }
-    if (a != Attempt::Opened) return lastFailure_;
     users_ = 1;
     return {};
 }
 
-FileAccessManager::Attempt FileAccessManager::attemptOpen(std::chrono::milliseconds wait) {
+Result<FileAccessManager::Attempt> FileAccessManager::attemptOpen(std::chrono::milliseconds wait) {
     db_.close();
     readOnly_ = false;
     recoverInterruptedCommit(path(), static_cast<int>(wait.count()));
     if (Status header = checkStoreHeader(path()); !header) {
-        lastFailure_ = fail(ErrorCode::FileAccessError, header.error());
-        return Attempt::Failed;
+        return fail(ErrorCode::FileAccessError, header.error());
     }
     if (const int rc = db_.open(path().string(), SQLITE_OPEN_READWRITE); rc != SQLITE_OK) {
-        lastFailure_ = fail(ErrorCode::FileAccessError, sqlite3_errstr(rc));
-        return Attempt::Failed;
+        return fail(ErrorCode::FileAccessError, sqlite3_errstr(rc));
     }
     db_.setBusyTimeout(static_cast<int>(wait.count()));
     const Result<StoreState> state = verifyStore(db_, def_);
@@ -84,26 +81,27 @@ FileAccessManager::Attempt FileAccessManager::attemptOpen(std::chrono::milliseco
         return Attempt::Denied;
     }
     if (!state) {
-        lastFailure_ = fail(ErrorCode::FileAccessError, state.error());
+        Failure failed = fail(ErrorCode::FileAccessError, state.error());
         db_.close();
-        return Attempt::Failed;
+        return failed;
     }
     // Write access: another program holding a write lock refuses it.
     const int w = db_.exec("BEGIN IMMEDIATE");
     if (w != SQLITE_OK) {
-        const bool denied = (w & 0xFF) == SQLITE_BUSY || (w & 0xFF) == SQLITE_READONLY;
-        if (!denied) lastFailure_ = failure(db_.errorMessage());
+        if ((w & 0xFF) == SQLITE_BUSY || (w & 0xFF) == SQLITE_READONLY) {
+            db_.close();
+            return Attempt::Denied;
+        }
+        Failure failed = failure(db_.errorMessage());
         db_.close();
-        return denied ? Attempt::Denied : Attempt::Failed;
+        return failed;
     }
     // Holding the write lock: a journal still there is one SQLite is done with.
     removeFinishedJournal(path());
     db_.exec("ROLLBACK");
     db_.setBusyTimeout(static_cast<int>(recovery_.count()));
-    Status keys = bringKeysUpToDate(*state);
-    if (keys) return Attempt::Opened;
-    lastFailure_ = keys.failure();
-    return Attempt::Failed;
+    if (Status keys = bringKeysUpToDate(*state); !keys) return keys.failure();
+    return Attempt::Opened;
 }
 
 Status FileAccessManager::bringKeysUpToDate(const StoreState& state) {

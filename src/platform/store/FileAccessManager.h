@@ -76,8 +76,9 @@ class FileAccessManager {
     [[nodiscard]] Failure readFailure(const std::string& why);
 
   private:
-    enum class Attempt { Opened, Denied, Failed };
-    Attempt attemptOpen(std::chrono::milliseconds wait);
+    // Opened for writing, or denied by another program's lock; or failed (reported).
+    enum class Attempt { Opened, Denied };
+    Result<Attempt> attemptOpen(std::chrono::milliseconds wait);
     Status openReadOnly();
     Status bringKeysUpToDate(const StoreState& state);
     int writeSortKeys();
@@ -97,9 +98,7 @@ class FileAccessManager {
     std::chrono::milliseconds recovery_{10000};
     int users_ = 0;
     bool readOnly_ = false;
-    bool batch_ = false;
-    Failure lastFailure_;  // why the last attempt to open failed  // inside beginTransaction() ..
-                           // commitTransaction()
+    bool batch_ = false;  // inside beginTransaction() .. commitTransaction()
 };
 
 }  // namespace ntx
