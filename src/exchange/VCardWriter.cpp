@@ -183,6 +183,8 @@ EmbeddedPhoto embeddedPhoto(const std::string& path) {
 }
 
 std::string foldedLine(const std::string& line) {
+    // Most lines fit: they go out as they are.
+    if (line.size() <= 75) return line + "\r\n";
     std::string out;
     out.reserve(line.size() + line.size() / 70 * 3 + 2);
     std::size_t width = 0;

@@ -33,7 +33,8 @@ class KeptCards {
     KeptCards(const SqliteDatabase& db, const FileDef& def);
     [[nodiscard]] const Status& ready() const { return ready_; }
 
-    // The card kept with the record `rowid`; nothing when it has none.
+    // The card kept with the record `rowid` (its UID, REST and REV, not the whole text, which
+    // is long and seldom needed); nothing when it has none.
     Result<std::optional<KeptCard>> of(std::int64_t rowid);
     // The record whose card has `uid`; 0 when none does.
     Result<std::int64_t> recordWithUid(std::string_view uid);
