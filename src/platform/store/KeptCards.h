@@ -52,6 +52,21 @@ class KeptCards {
     Status ready_;
 };
 
+// Holds one read transaction on the file while it exists, unless one is open already: many
+// short reads (a card per person written) then take the file's lock and check its journal
+// once, not each on its own.
+class ReadTogether {
+  public:
+    explicit ReadTogether(const SqliteDatabase& db);
+    ~ReadTogether();
+    ReadTogether(const ReadTogether&) = delete;
+    ReadTogether& operator=(const ReadTogether&) = delete;
+
+  private:
+    SqliteStatement end_;
+    bool held_ = false;
+};
+
 // A new UID for a card: "urn:uuid:" and a random (version 4) UUID.
 [[nodiscard]] std::string newCardUid();
 
