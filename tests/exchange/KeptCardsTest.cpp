@@ -196,6 +196,25 @@ TEST_F(KeptCards, TheCardFollowsItsPersonAndIsNotGivenToAnother) {
     EXPECT_TRUE(again.outcome) << again.outcome.error();
 }
 
+// A birthday without a year goes out again as it came, and reading our card back keeps it in
+// the notes once.
+TEST_F(KeptCards, ABirthdayWithoutAYearGoesOutAsItCameAndReadsBackOnce) {
+    ASSERT_EQ(
+        importText("a.vcf",
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nBDAY:--0315\r\nEND:VCARD\r\n")
+            .added,
+        1);
+    const std::string out = exportText(ExchangeFormat::VCard4);
+    EXPECT_THAT(out, HasSubstr("BDAY:--0315\r\n"));
+    StoreFixture there;
+    ASSERT_EQ(
+        importPeople(there.people(), f.folder / "out.vcf", ImportMode::Write, test::today()).added,
+        1);
+    EXPECT_EQ(test::peopleInFile(there.people()).at(0).memo,
+              test::peopleInFile(f.people()).at(0).memo);
+    EXPECT_EQ(test::peopleInFile(there.people()).at(0).memo, "Birthday: 15 March (no year given)");
+}
+
 // An address read from another program goes out in the parts it came in (the town as the
 // town), and what our own card says reads back into the same address lines.
 TEST(CardAddress, AnAddressGoesOutInThePartsItCameIn) {
