@@ -1,9 +1,11 @@
 // Natalix: a personal birthday book. The program keeps its files in the folder it is
 // started from. Without arguments it opens its window; the command line (shell/CommandLine.h)
-// prints a report to a PDF, exports and imports people, all without a window.
+// prints a report to a PDF, exports and imports people and lists the birthdays to come, all
+// without a window.
 #include <QApplication>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "exchange/ExchangeCommand.h"
 #include "platform/qt/services/ChmHelpService.h"
@@ -11,6 +13,7 @@
 #include "platform/qt/services/QtServices.h"
 #include "platform/qt/services/SingleInstance.h"
 #include "platform/services/DragSetting.h"
+#include "reminding/UpcomingCommand.h"
 #include "shell/CommandLine.h"
 #include "shell/ConsoleServices.h"
 #include "shell/PrintCommand.h"
@@ -36,6 +39,9 @@ int runWithoutWindow(const ntx::CommandLine& line, int argc, char** argv) {
     if (line.action == Action::Import)
         return code(
             ntx::runImport(folder, line.file.toStdString(), line.dryRun, console.messages()));
+    if (line.action == Action::Upcoming)
+        return code(ntx::runUpcoming(folder, ntx::SystemClock().today(), line.days, std::cout,
+                                     console.messages()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return ntx::runPrintCommand(line, folder);

@@ -6,6 +6,8 @@
 #include "maintenance/UpdateAges.h"
 #include "maintenance/Win_BackupData.h"
 #include "reminders/BrowseReminders.h"
+#include "reminding/BrowseUpcomingBirthdays.h"
+#include "reminding/Win_FindPeople.h"
 #include "reports/Labels_Rpt.h"
 #include "reports/PrintA_BirthdayBook.h"
 #include "reports/PrintA_BirthdayBookWithNotes.h"
@@ -45,6 +47,13 @@ constexpr FrameMenuEntry kMenus[] = {
     {-9, 0, true, "&Browse", "?BROWSEMENU", "", ""},
     {-10, -9, false, "&Birthdays", "?BROWSEBIRTHDAYS", "", "", BrowseBirthdays::kProcedure},
     {-11, -9, false, "&Reminders", "?BROWSEREMINDERS", "", "", BrowseReminders::kProcedure},
+    {-55, -9, false, "&Upcoming Birthdays", "?BROWSEUPCOMING",
+     "Birthdays and reminders from today to the days ahead", "",
+     BrowseUpcomingBirthdays::kProcedure},
+    // Ctrl+F here reaches every window of the frame: the birthday list, the upcoming window.
+    {-56, -9, false, "&Find...", "?BROWSEFIND",
+     "Find people by any part of a name, an e-mail address or a phone number", "Ctrl+F",
+     Win_FindPeople::kProcedure},
     {-12, 0, true, "&Reports", "?WINDOWREPORTS", "", ""},
     {-13, -12, true, "Birthdays", "?REPORTSBIRTHDAYS", "", ""},
     {-14, -13, false, "Birthdays by Month (Notes excluded)", "?RPTBYMONTH", "", "",
@@ -103,6 +112,8 @@ constexpr FrameToolEntry kTools[] = {
      BrowseBirthdays::kProcedure},
     {-47, true, "Reminders", "?REMBUT", "Browse Reminder's", "Reminder3.ico",
      BrowseReminders::kProcedure},
+    {-57, true, "Upcoming", "?UPCOMINGBUT", "Upcoming Birthdays", "Calendar2.ico",
+     BrowseUpcomingBirthdays::kProcedure},
     {-48, false, "", "?GLO:ANYREMINDERS", "", ""},
     {-49, true, "Calendar", "?CALENDAR", "View Calendar", "Calendar2.ico"},
     {-50, true, "Backup", "?BUPBUT", "Create a data backup copy", "USB2.ico",

@@ -26,6 +26,8 @@ TEST(CommandLine, EachUseIsReadWithItsOptions) {
         {{"--export", "vcard3", "out.vcf"}, Action::Export, "out.vcf"},
         {{"--import", "in.csv"}, Action::Import, "in.csv"},
         {{"--import", "in.csv", "--dry-run"}, Action::Import, "in.csv"},
+        {{"--upcoming"}, Action::Upcoming, ""},
+        {{"--upcoming", "--days", "0"}, Action::Upcoming, ""},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = parseCommandLine(args(c.words));
@@ -42,6 +44,8 @@ TEST(CommandLine, EachUseIsReadWithItsOptions) {
     EXPECT_TRUE(print.line->answerYes);
     EXPECT_EQ(print.line->person, QStringLiteral("Bianchi, Luca"));
     EXPECT_TRUE(parseCommandLine(args({"--import", "a", "--dry-run"})).line->dryRun);
+    EXPECT_EQ(parseCommandLine(args({"--upcoming"})).line->days, 14);
+    EXPECT_EQ(parseCommandLine(args({"--days", "366", "--upcoming"})).line->days, 366);
 }
 
 TEST(CommandLine, AWrongUseSaysWhat) {
@@ -59,6 +63,14 @@ TEST(CommandLine, AWrongUseSaysWhat) {
         {"--import", "a", "--export", "csv", "b"},
         {"--dry-run"},
         {"stray"},
+        {"--upcoming", "--days", "367"},
+        {"--upcoming", "--days", "-1"},
+        {"--upcoming", "--days", "two"},
+        {"--upcoming", "--days"},
+        {"--upcoming", "x"},
+        {"--upcoming", "--pdf", "a.pdf"},
+        {"--export", "csv", "a", "--days", "3"},
+        {"--days", "3"},
     };
     for (const auto& words : wrong) {
         const ParsedCommandLine parsed = parseCommandLine(args(words));
@@ -71,7 +83,7 @@ TEST(CommandLine, AWrongUseSaysWhat) {
 TEST(CommandLine, TheUsageListsEveryOption) {
     const QString usage = commandLineUsage();
     for (const char* option : {"--print", "--pdf", "--month", "--answer", "--person", "--export",
-                               "--import", "--dry-run", "--help"}) {
+                               "--import", "--dry-run", "--upcoming", "--days", "--help"}) {
         EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
     }
 }

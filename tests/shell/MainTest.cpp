@@ -54,6 +54,10 @@ TEST(MainFrame, MenusCaptionsUseNamesAndTips) {
         "&Browse [BROWSEMENU] ",
         "&Browse > &Birthdays [BROWSEBIRTHDAYS] ",
         "&Browse > &Reminders [BROWSEREMINDERS] ",
+        "&Browse > &Upcoming Birthdays [BROWSEUPCOMING] Birthdays and reminders from today to "
+        "the days ahead",
+        "&Browse > &Find... [BROWSEFIND] Find people by any part of a name, an e-mail address "
+        "or a phone number",
         "&Reports [WINDOWREPORTS] ",
         "&Reports > Birthdays [REPORTSBIRTHDAYS] ",
         "&Reports > Birthdays > Birthdays by Month (Notes excluded) [RPTBYMONTH] ",
@@ -114,6 +118,7 @@ TEST(MainFrame, ToolbarButtonsTextsAndTips) {
     EXPECT_THAT(items, ElementsAreArray(QStringList{
                            "Birthdays [BROWSEBUT] Browse Birthdays",
                            "Reminders [REMBUT] Browse Reminder's",
+                           "Upcoming [UPCOMINGBUT] Upcoming Birthdays",
                            "text [GLO:ANYREMINDERS]",
                            "Calendar [CALENDAR] View Calendar",
                            "Backup [BUPBUT] Create a data backup copy",
