@@ -7,6 +7,7 @@
 //   natalix --export vcard|vcard3|ical|csv FILE
 //   natalix --import FILE [--dry-run]
 //   natalix --upcoming [--days N]
+//   natalix --notify
 //   natalix --help
 
 #include <QString>
@@ -18,13 +19,13 @@ namespace ntx {
 // How a run without a window ends.
 enum class ExitCode : int {
     Done = 0,      // the PDF, the export or the import was written (or the dry run told),
-                   // or the birthdays to come were listed
+                   // the birthdays to come were listed or the notification sent
     Failed = 1,    // it could not be done; the reason went to standard error
     WrongUse = 2,  // the arguments were wrong; the usage went to standard error
 };
 
 struct CommandLine {
-    enum class Action { OpenWindow, Print, Export, Import, Upcoming, Help };
+    enum class Action { OpenWindow, Print, Export, Import, Upcoming, Notify, Help };
     Action action = Action::OpenWindow;
 
     // --print

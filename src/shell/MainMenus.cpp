@@ -8,6 +8,7 @@
 #include "reminders/BrowseReminders.h"
 #include "reminding/BrowseUpcomingBirthdays.h"
 #include "reminding/Win_FindPeople.h"
+#include "reminding/Win_ReminderSettings.h"
 #include "reports/Labels_Rpt.h"
 #include "reports/PrintA_BirthdayBook.h"
 #include "reports/PrintA_BirthdayBookWithNotes.h"
@@ -95,6 +96,9 @@ constexpr FrameMenuEntry kMenus[] = {
     {-33, 0, true, "&Maintenance", "?MAINTENANCE", "", ""},
     {-34, -33, false, "Auto Update Ages", "?MAINTENANCEAUTOUPDATEALLAGES", "", "",
      UpdateAges::kProcedure},
+    {-58, 0, true, "&Options", "?OPTIONSMENU", "", ""},
+    {-59, -58, false, "Birthday &Notifications...", "?OPTIONSNOTIFICATIONS",
+     "When and how far ahead Natalix tells of birthdays", "", Win_ReminderSettings::kProcedure},
     {-35, 0, true, "&Window", "?WINDOWMENU", "Create and Arrange windows", ""},
     {-36, -35, false, "T&ile", "?TILE", "Make all open windows visible", ""},
     {-37, -35, false, "&Cascade", "?CASCADE", "Stack all open windows", ""},

@@ -14,6 +14,7 @@
 #include "reminders/BrowseReminders.h"
 #include "reminding/BrowseUpcomingBirthdays.h"
 #include "reminding/Win_FindPeople.h"
+#include "reminding/Win_ReminderSettings.h"
 #include "reports/ReportProcedures.h"
 #include "reports/Win_SelectMonth.h"
 #include "reports/engine/ReportRun.h"
@@ -55,6 +56,11 @@ void registerReminding(AppContext& app, Main& frame) {
     app.procedures.add(
         Win_FindPeople::kProcedure, ProcedureRun::NewThread,
         [&app, &frame](const ProcedureCall&) { Win_FindPeople::start(app, frame.mdiArea()); });
+    app.procedures.add(Win_ReminderSettings::kProcedure, ProcedureRun::CallersThread,
+                       [&app](const ProcedureCall& call) {
+                           Win_ReminderSettings::run(app, *call.callerThread, call.caller,
+                                                     call.done);
+                       });
     // An open birthday list shows what the form saved.
     app.procedures.add(
         UpdateBirthdays::kProcedure, ProcedureRun::CallersThread,

@@ -28,6 +28,7 @@ TEST(CommandLine, EachUseIsReadWithItsOptions) {
         {{"--import", "in.csv", "--dry-run"}, Action::Import, "in.csv"},
         {{"--upcoming"}, Action::Upcoming, ""},
         {{"--upcoming", "--days", "0"}, Action::Upcoming, ""},
+        {{"--notify"}, Action::Notify, ""},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = parseCommandLine(args(c.words));
@@ -68,6 +69,8 @@ TEST(CommandLine, AWrongUseSaysWhat) {
         {"--upcoming", "--days", "two"},
         {"--upcoming", "--days"},
         {"--upcoming", "x"},
+        {"--notify", "--days", "3"},
+        {"--upcoming", "--notify"},
         {"--upcoming", "--pdf", "a.pdf"},
         {"--export", "csv", "a", "--days", "3"},
         {"--days", "3"},
@@ -82,8 +85,9 @@ TEST(CommandLine, AWrongUseSaysWhat) {
 // The usage names every option the parser takes.
 TEST(CommandLine, TheUsageListsEveryOption) {
     const QString usage = commandLineUsage();
-    for (const char* option : {"--print", "--pdf", "--month", "--answer", "--person", "--export",
-                               "--import", "--dry-run", "--upcoming", "--days", "--help"}) {
+    for (const char* option :
+         {"--print", "--pdf", "--month", "--answer", "--person", "--export", "--import",
+          "--dry-run", "--upcoming", "--days", "--notify", "--help"}) {
         EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
     }
 }

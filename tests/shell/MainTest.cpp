@@ -87,6 +87,9 @@ TEST(MainFrame, MenusCaptionsUseNamesAndTips) {
         "&Reports > Phone and E-Mail Reports > E-Mail Address List [REPORTSOTHERREPORTSEMAILLIST] ",
         "&Maintenance [MAINTENANCE] ",
         "&Maintenance > Auto Update Ages [MAINTENANCEAUTOUPDATEALLAGES] ",
+        "&Options [OPTIONSMENU] ",
+        "&Options > Birthday &Notifications... [OPTIONSNOTIFICATIONS] When and how far ahead "
+        "Natalix tells of birthdays",
         "&Window [WINDOWMENU] Create and Arrange windows",
         "&Window > T&ile [TILE] Make all open windows visible",
         "&Window > &Cascade [CASCADE] Stack all open windows",
