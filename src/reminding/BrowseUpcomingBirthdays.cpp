@@ -121,7 +121,7 @@ void BrowseUpcomingBirthdays::build() {
     layout->addWidget(reminders_, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* open = new QPushButton(QStringLiteral("&Open"), this);
+    auto* open = new QPushButton(QStringLiteral("O&pen"), this);
     open->setObjectName(QStringLiteral("OPEN"));
     auto* find = new QPushButton(QStringLiteral("&Find..."), this);
     find->setObjectName(QStringLiteral("FIND"));

@@ -95,7 +95,7 @@ void Win_FindPeople::build() {
     connect(found_, &QTableWidget::cellDoubleClicked, this, &Win_FindPeople::openPerson);
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("FIND:COUNT"));
-    auto* open = new QPushButton(QStringLiteral("&Open"), this);
+    auto* open = new QPushButton(QStringLiteral("O&pen"), this);
     open->setObjectName(QStringLiteral("OPEN"));
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("CLOSE"));
@@ -148,6 +148,7 @@ void Win_FindPeople::search() {
         if (p.rowid == kept) row = r;
     }
     if (!shown_.empty()) found_->selectRow(row);
+    found_->resizeColumnsToContents();
     const std::size_t all = shown_.size() < kMostShown ? shown_.size() : index_.count(typed);
     count_->setText(typed.empty() ? QString()
                     : all == 1    ? QStringLiteral("1 person found")

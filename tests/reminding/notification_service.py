@@ -2,9 +2,11 @@
 # A stand-in for the desktop's notification service on a private session bus: it takes the
 # name org.freedesktop.Notifications, answers as a notification server does, and writes each
 # Notify call as one JSON line to the file named by its first argument. Once it holds the
-# name it creates the file named by its second argument.
+# name it creates the file named by its second argument. With CLICK set in the environment it
+# answers each notification a second later as if the user had clicked it.
 #   notification_service.py CALLS READY [capability ...]
 import json
+import os
 import sys
 
 import dbus
@@ -38,7 +40,14 @@ class Notifications(dbus.service.Object):
                                   "actions": [str(a) for a in actions],
                                   "timeout": int(timeout)}) + "\n")
         self.next_id += 1
-        return dbus.UInt32(self.next_id - 1)
+        id = dbus.UInt32(self.next_id - 1)
+        if os.environ.get("CLICK"):
+            GLib.timeout_add(1000, lambda: self.ActionInvoked(id, "default") and False)
+        return id
+
+    @dbus.service.signal(IFACE, signature="us")
+    def ActionInvoked(self, id, key):
+        pass
 
     @dbus.service.method(IFACE, in_signature="u", out_signature="")
     def CloseNotification(self, id):
