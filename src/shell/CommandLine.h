@@ -6,6 +6,8 @@
 //   natalix --print PROCEDURE --pdf FILE [--month N] [--answer yes|no] [--person "LAST, FIRST"]
 //   natalix --export vcard|vcard3|ical|csv FILE
 //   natalix --import FILE [--dry-run]
+//   natalix --upcoming [--days N]
+//   natalix --notify
 //   natalix --help
 
 #include <QString>
@@ -16,13 +18,14 @@ namespace ntx {
 
 // How a run without a window ends.
 enum class ExitCode : int {
-    Done = 0,      // the PDF, the export or the import was written (or the dry run told)
+    Done = 0,      // the PDF, the export or the import was written (or the dry run told),
+                   // the birthdays to come were listed or the notification sent
     Failed = 1,    // it could not be done; the reason went to standard error
     WrongUse = 2,  // the arguments were wrong; the usage went to standard error
 };
 
 struct CommandLine {
-    enum class Action { OpenWindow, Print, Export, Import, Help };
+    enum class Action { OpenWindow, Print, Export, Import, Upcoming, Notify, Help };
     Action action = Action::OpenWindow;
 
     // --print
@@ -36,6 +39,9 @@ struct CommandLine {
     QString format;  // "vcard", "vcard3", "ical" or "csv"
     QString file;
     bool dryRun = false;
+
+    // --upcoming
+    int days = 14;  // how many days on from today
 };
 
 struct ParsedCommandLine {
