@@ -83,9 +83,8 @@ constexpr const char* kOwnerPassword = "Natal";
 }  // namespace
 
 const FileDef& birthdayFile() {
-    static const FileDef def{"BDAY",  "BIR",      "BDAY.tps", 1409,
-                             kFields, "NOTESBIG", kKeys,      kOwnerPassword,
-                             nullptr, {"BDAY_CARD", kCardCheck}};
+    static const FileDef def{"BDAY",     "BIR", "BDAY.tps",     1409,    kFields,
+                             "NOTESBIG", kKeys, kOwnerPassword, nullptr, {"BDAY_CARD", kCardCheck}};
     return def;
 }
 

@@ -124,10 +124,18 @@ namespace {
 // A parameter value as written: quoted when it holds what would end it, with RFC 6868's
 // escapes for line breaks, quotes and carets.
 std::string writtenParam(std::string_view v) {
-    const bool quote = v.find_first_of(":;\"\n") != std::string_view::npos;
+    const std::string out = caretEscaped(v, false);
+    return v.find_first_of(":;\"\n") != std::string_view::npos ? "\"" + out + "\"" : out;
+}
+
+}  // namespace
+
+std::string caretEscaped(std::string_view v, bool doubleBackslashes) {
     std::string out;
     for (char c : v) {
-        if (c == '\n')
+        if (c == '\\' && doubleBackslashes)
+            out += "\\\\";
+        else if (c == '\n')
             out += "^n";
         else if (c == '"')
             out += "^'";
@@ -136,10 +144,8 @@ std::string writtenParam(std::string_view v) {
         else if (c != '\r')
             out += c;
     }
-    return quote ? "\"" + out + "\"" : out;
+    return out;
 }
-
-}  // namespace
 
 std::string contentLine(const VCardProperty& p, std::string_view value) {
     std::string line = p.group.empty() ? p.name : p.group + "." + p.name;

@@ -32,7 +32,13 @@ struct VCardProperty {
 // The property as a vCard 4.0 content line, unfolded, with `value` (decoded and escaped) as
 // its value: its group, name and parameters, less the encoding and character set that were
 // undone ("item1.TEL;TYPE=CELL:+44 1234").
-[[nodiscard]] std::string contentLine(const VCardProperty& p, std::string_view value);
+[[nodiscard]]  // A parameter value with RFC 6868's escapes for line breaks, quotes and carets
+               // (carriage
+               // returns left out); with `doubleBackslashes`, a backslash is doubled too.
+[[nodiscard]] std::string
+caretEscaped(std::string_view v, bool doubleBackslashes);
+
+std::string contentLine(const VCardProperty& p, std::string_view value);
 
 // A decoded value as a content line of vCard 3.0 or 4.0 holds it: the bare line breaks of a
 // vCard 2.1 quoted-printable value become "\n".

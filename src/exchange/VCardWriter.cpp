@@ -32,20 +32,7 @@ std::string pictureType(const std::string& bytes) {
 // is doubled: address books write line breaks into a label as "\n", so readers (ours too)
 // undo backslash escapes in it.
 std::string paramValue(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "^n";
-        else if (c == '"')
-            out += "^'";
-        else if (c == '^')
-            out += "^^";
-        else if (c != '\r')
-            out += c;
-    }
-    return out + "\"";
+    return "\"" + caretEscaped(text, true) + "\"";
 }
 
 class CardLines {
