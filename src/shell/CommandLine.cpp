@@ -26,6 +26,8 @@ constexpr OptionText kOptions[] = {
      "Writes everybody to FILE as vcard (4.0), vcard3, ical (iCalendar) or csv."},
     {"import", "FILE", "Adds the people of a vCard or CSV file."},
     {"dry-run", "", "With --import: tells what would be added and writes nothing."},
+    {"home", "",
+     "Opens the window in $NATALIX_HOME or ~/Natalix (made when missing), as the menu does."},
     {"help", "", "Shows this text."},
 };
 
@@ -120,6 +122,13 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         line.action = CommandLine::Action::Help;
         return {line, {}};
     }
+    if (p.isSet(QStringLiteral("home"))) {
+        if (p.optionNames().size() != 1 || !p.positionalArguments().isEmpty())
+            return {std::nullopt, QStringLiteral("--home goes alone.")};
+        CommandLine line;
+        line.home = true;
+        return {line, {}};
+    }
     if (uses != 1)
         return {std::nullopt, uses == 0 ? QStringLiteral("Nothing to do.")
                                         : QStringLiteral("One of --print, --export and --import.")};
@@ -146,6 +155,7 @@ QString commandLineUsage() {
         "[--person \"LAST, FIRST\"]\n"
         "       natalix --export vcard|vcard3|ical|csv FILE\n"
         "       natalix --import FILE [--dry-run]\n"
+        "       natalix --home          opens the birthday book kept in ~/Natalix\n"
         "       natalix --help\n"
         "\n"
         "Run in the data folder; without a window the program prints what it did and ends\n"

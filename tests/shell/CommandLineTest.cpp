@@ -21,6 +21,7 @@ TEST(CommandLine, EachUseIsReadWithItsOptions) {
     };
     const Case cases[] = {
         {{}, Action::OpenWindow, ""},
+        {{"--home"}, Action::OpenWindow, ""},
         {{"--help"}, Action::Help, ""},
         {{"--print", "PrintBirthAllByName", "--pdf", "a.pdf"}, Action::Print, "a.pdf"},
         {{"--export", "vcard3", "out.vcf"}, Action::Export, "out.vcf"},
@@ -42,6 +43,8 @@ TEST(CommandLine, EachUseIsReadWithItsOptions) {
     EXPECT_TRUE(print.line->answerYes);
     EXPECT_EQ(print.line->person, QStringLiteral("Bianchi, Luca"));
     EXPECT_TRUE(parseCommandLine(args({"--import", "a", "--dry-run"})).line->dryRun);
+    EXPECT_TRUE(parseCommandLine(args({"--home"})).line->home);
+    EXPECT_FALSE(parseCommandLine(args({})).line->home);
 }
 
 TEST(CommandLine, AWrongUseSaysWhat) {
@@ -59,6 +62,9 @@ TEST(CommandLine, AWrongUseSaysWhat) {
         {"--import", "a", "--export", "csv", "b"},
         {"--dry-run"},
         {"stray"},
+        {"--home", "stray"},
+        {"--home", "--export", "csv", "a"},
+        {"--home", "--dry-run"},
     };
     for (const auto& words : wrong) {
         const ParsedCommandLine parsed = parseCommandLine(args(words));
@@ -71,7 +77,7 @@ TEST(CommandLine, AWrongUseSaysWhat) {
 TEST(CommandLine, TheUsageListsEveryOption) {
     const QString usage = commandLineUsage();
     for (const char* option : {"--print", "--pdf", "--month", "--answer", "--person", "--export",
-                               "--import", "--dry-run", "--help"}) {
+                               "--import", "--dry-run", "--home", "--help"}) {
         EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
     }
 }
