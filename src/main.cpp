@@ -1,7 +1,8 @@
 // Natalix: a personal birthday book. The program keeps its files in the folder it is
-// started from. Without arguments it opens its window; the command line (shell/CommandLine.h)
-// prints a report to a PDF, exports and imports people, lists the birthdays to come and sends
-// their desktop notification, all without a window.
+// started from (with --home, the one the desktop's menu entry uses: shell/DataFolder.h). Without
+// arguments it opens its window; the command line (shell/CommandLine.h) prints a report to a PDF,
+// exports and imports people, lists the birthdays to come and sends their desktop notification,
+// all without a window.
 #include <QApplication>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "reminding/UpcomingCommand.h"
 #include "shell/CommandLine.h"
 #include "shell/ConsoleServices.h"
+#include "shell/DataFolder.h"
 #include "shell/PrintCommand.h"
 #include "shell/Startup.h"
 
@@ -55,6 +57,21 @@ int runWithoutWindow(const ntx::CommandLine& line, int argc, char** argv) {
     return ntx::runPrintCommand(line, folder);
 }
 
+// Makes the user's data folder the current one, with the program's files put there.
+bool enterHomeFolder(ntx::MessageService& messages) {
+    const std::filesystem::path program(QCoreApplication::applicationDirPath().toStdString());
+    ntx::Result<std::filesystem::path> folder = ntx::DataFolder::home();
+    ntx::Status ready =
+        folder ? ntx::DataFolder::prepare(*folder, program) : ntx::Status(folder.failure());
+    std::error_code error;
+    if (ready) std::filesystem::current_path(*folder, error);
+    if (ready && error)
+        ready = ntx::failure("The data folder " + folder->string() + " cannot be opened (" +
+                             error.message() + ").");
+    if (!ready) messages.show({"Natalix", ready.error(), ntx::MessageIcon::RedCross});
+    return ready.ok();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,10 +88,12 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Natalix"));
-    QApplication::setDesktopFileName(QStringLiteral("natalix"));
+    QApplication::setDesktopFileName(QStringLiteral(NATALIX_APP_ID));
 
     ntx::SystemClock clock;
     ntx::QtMessageBox messages;
+    if (parsed.line->home && !enterHomeFolder(messages))
+        return static_cast<int>(ntx::ExitCode::Failed);
     ntx::QtDatePicker dates(clock);
     ntx::QtFileDialog files;
     ntx::QtClipboard clipboard;

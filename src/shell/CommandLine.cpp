@@ -31,6 +31,8 @@ constexpr OptionText kOptions[] = {
     {"days", "N", "With --upcoming: how many days on from today (0 to 366) instead of 14."},
     {"notify", "",
      "Sends one desktop notification of the birthdays and reminders due soon, and ends."},
+    {"home", "",
+     "Opens the window in $NATALIX_HOME or ~/Natalix (made when missing), as the menu does."},
     {"help", "", "Shows this text."},
 };
 
@@ -149,6 +151,13 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         line.action = CommandLine::Action::Help;
         return {line, {}};
     }
+    if (p.isSet(QStringLiteral("home"))) {
+        if (p.optionNames().size() != 1 || !p.positionalArguments().isEmpty())
+            return {std::nullopt, QStringLiteral("--home goes alone.")};
+        CommandLine line;
+        line.home = true;
+        return {line, {}};
+    }
     if (uses != 1)
         return {std::nullopt, uses == 0 ? QStringLiteral("Nothing to do.")
                                         : QStringLiteral("One of --print, --export, --import, "
@@ -180,6 +189,7 @@ QString commandLineUsage() {
         "       natalix --import FILE [--dry-run]\n"
         "       natalix --upcoming [--days N]\n"
         "       natalix --notify\n"
+        "       natalix --home          opens the birthday book kept in ~/Natalix\n"
         "       natalix --help\n"
         "\n"
         "Run in the data folder; without a window the program prints what it did and ends\n"

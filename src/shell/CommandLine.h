@@ -1,13 +1,14 @@
 #pragma once
 // The program's command line, read in one place. Without arguments the program opens its
-// window in the folder it was started from; the other uses run without a window, print what
-// they did and end with one of the exit codes below.
+// window in the folder it was started from (with --home in the user's data folder); the other uses
+// run without a window, print what they did and end with one of the exit codes below.
 //
 //   natalix --print PROCEDURE --pdf FILE [--month N] [--answer yes|no] [--person "LAST, FIRST"]
 //   natalix --export vcard|vcard3|ical|csv FILE
 //   natalix --import FILE [--dry-run]
 //   natalix --upcoming [--days N]
 //   natalix --notify
+//   natalix --home
 //   natalix --help
 
 #include <QString>
@@ -27,6 +28,7 @@ enum class ExitCode : int {
 struct CommandLine {
     enum class Action { OpenWindow, Print, Export, Import, Upcoming, Notify, Help };
     Action action = Action::OpenWindow;
+    bool home = false;  // --home: the window opens in the user's data folder (shell/DataFolder.h)
 
     // --print
     QString procedure;

@@ -21,6 +21,7 @@ TEST(CommandLine, EachUseIsReadWithItsOptions) {
     };
     const Case cases[] = {
         {{}, Action::OpenWindow, ""},
+        {{"--home"}, Action::OpenWindow, ""},
         {{"--help"}, Action::Help, ""},
         {{"--print", "PrintBirthAllByName", "--pdf", "a.pdf"}, Action::Print, "a.pdf"},
         {{"--export", "vcard3", "out.vcf"}, Action::Export, "out.vcf"},
@@ -47,6 +48,8 @@ TEST(CommandLine, EachUseIsReadWithItsOptions) {
     EXPECT_TRUE(parseCommandLine(args({"--import", "a", "--dry-run"})).line->dryRun);
     EXPECT_EQ(parseCommandLine(args({"--upcoming"})).line->days, 14);
     EXPECT_EQ(parseCommandLine(args({"--days", "366", "--upcoming"})).line->days, 366);
+    EXPECT_TRUE(parseCommandLine(args({"--home"})).line->home);
+    EXPECT_FALSE(parseCommandLine(args({})).line->home);
 }
 
 TEST(CommandLine, AWrongUseSaysWhat) {
@@ -74,6 +77,9 @@ TEST(CommandLine, AWrongUseSaysWhat) {
         {"--upcoming", "--pdf", "a.pdf"},
         {"--export", "csv", "a", "--days", "3"},
         {"--days", "3"},
+        {"--home", "stray"},
+        {"--home", "--export", "csv", "a"},
+        {"--home", "--dry-run"},
     };
     for (const auto& words : wrong) {
         const ParsedCommandLine parsed = parseCommandLine(args(words));
@@ -87,7 +93,7 @@ TEST(CommandLine, TheUsageListsEveryOption) {
     const QString usage = commandLineUsage();
     for (const char* option :
          {"--print", "--pdf", "--month", "--answer", "--person", "--export", "--import",
-          "--dry-run", "--upcoming", "--days", "--notify", "--help"}) {
+          "--dry-run", "--upcoming", "--days", "--notify", "--home", "--help"}) {
         EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
     }
 }

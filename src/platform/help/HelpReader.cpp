@@ -82,6 +82,13 @@ int waitFor(pid_t pid, Clock::time_point deadline) {
 
 }  // namespace
 
+std::filesystem::path helpReaderOf(const std::filesystem::path& programFolder) {
+    const std::filesystem::path beside = programFolder / kHelpReaderName;
+    std::error_code ignored;
+    if (std::filesystem::exists(beside, ignored)) return beside;
+    return (programFolder / NATALIX_HELP_READER_FROM_PROGRAM / kHelpReaderName).lexically_normal();
+}
+
 ChmFile::Opened readHelpFileApart(const std::filesystem::path& reader,
                                   const std::filesystem::path& file,
                                   const HelpReaderLimits& limits) {

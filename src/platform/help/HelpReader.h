@@ -24,6 +24,11 @@ namespace ntx {
 
 inline constexpr std::string_view kHelpReaderName = "natalix-help-reader";
 
+// The help reader that comes with the program kept in `programFolder`: beside it in the build
+// folder, in the installed program's own folder under libexec (its path from the program's
+// bin folder is set by the build, where the install rules put it) otherwise.
+[[nodiscard]] std::filesystem::path helpReaderOf(const std::filesystem::path& programFolder);
+
 struct HelpReaderLimits {
     std::chrono::milliseconds answerTime{10000};  // from start to the end of the answer
     int processorSeconds = 5;

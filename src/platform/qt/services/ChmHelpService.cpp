@@ -11,8 +11,8 @@ ChmHelpService::ChmHelpService(MessageService& messages, Shell& shell, std::file
                                std::filesystem::path reader)
     : messages_(messages), shell_(shell), folder_(std::move(folder)), reader_(std::move(reader)) {
     if (reader_.empty()) {
-        reader_ = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
-                  kHelpReaderName;
+        reader_ = helpReaderOf(
+            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()));
     }
 }
 

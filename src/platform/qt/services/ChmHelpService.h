@@ -8,8 +8,8 @@
 // caller's not-found message, and no window.
 //
 // The file is read by the help reader process (platform/HelpReader.h), by default the one
-// next to the program; whatever a damaged file does to it, the program only learns that the
-// file is damaged.
+// that comes with the program (helpReaderOf); whatever a damaged file does to it, the program only
+// learns that the file is damaged.
 
 #include <filesystem>
 #include <memory>
@@ -24,7 +24,7 @@ class HelpViewer;
 
 class ChmHelpService : public HelpService {
   public:
-    // `reader`: the help reader executable; empty for the one next to the program.
+    // `reader`: the help reader executable; empty for the one that comes with the program.
     ChmHelpService(MessageService& messages, Shell& shell, std::filesystem::path folder,
                    std::filesystem::path reader = {});
     ~ChmHelpService() override;
