@@ -2,13 +2,18 @@
 // NATALIX_BENCH_PEOPLE says otherwise) against bare SQLite on the same rows: each export
 // against a bare read of every row with every column, each import against a bare insert
 // of the same rows (values and sort keys made beforehand) into an empty file of the same
-// layout in one transaction. The goal is at most 3 times the bare figure. Before the
+// layout in one transaction, with their cards for the vCard import, which keeps them. The
+// goal is at most 3 times the bare figure, and keeping the cards at most 1.5 times the vCard
+// import without them. Before the
 // timings, the peak memory of an export and an import of 10,000 and of all the people
 // shows that memory does not grow with the number of people.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -151,23 +156,57 @@ void ImportVCard(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(importInto(into, vcardFile()));
 }
 
-// The same rows, read beforehand, inserted into an empty file of the same layout.
-void Insert_Bare(benchmark::State& state) {
+// The import of the vCard file with the cards left out: what keeping them costs.
+void ImportVCardNoCards(benchmark::State& state) {
+    const auto into = work() / "import";
+    std::filesystem::create_directories(into);
+    for (auto _ : state) {
+        std::filesystem::remove(into / "BDAY.tps");
+        Source s(into);
+        ImportPass pass(s.set.birthdays(), vcardFile(), ImportMode::Write, kToday);
+        pass.keepNoCards();
+        while (pass.step(std::chrono::steady_clock::now() + std::chrono::hours(1))) {
+        }
+        benchmark::DoNotOptimize(pass.finish());
+    }
+}
+
+// Every row of the benchmarks' file with every column, read beforehand.
+std::vector<RecordValues> allRows() {
     const FileDef& def = birthdayFile();
     std::vector<RecordValues> rows;
-    {
-        SqliteDatabase db;
-        if (db.open((bench::benchmarkFolder() / "BDAY.tps").string(), SQLITE_OPEN_READONLY) !=
-            SQLITE_OK)
-            std::abort();
-        SqliteStatement stmt;
-        stmt.prepare(db, "SELECT " + selectColumns(def) + " FROM BDAY");
-        RecordValues values;
-        while (stmt.step() == SQLITE_ROW) {
-            readRow(def, stmt, values);
-            rows.push_back(values);
-        }
+    SqliteDatabase db;
+    if (db.open((bench::benchmarkFolder() / "BDAY.tps").string(), SQLITE_OPEN_READONLY) !=
+        SQLITE_OK)
+        std::abort();
+    SqliteStatement stmt;
+    stmt.prepare(db, "SELECT " + selectColumns(def) + " FROM BDAY");
+    RecordValues values;
+    while (stmt.step() == SQLITE_ROW) {
+        readRow(def, stmt, values);
+        rows.push_back(values);
     }
+    return rows;
+}
+
+// The cards of the vCard file as text, one each.
+std::vector<std::string> allCards() {
+    std::ifstream in(vcardFile(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::string> cards;
+    const std::string end = "END:VCARD\r\n";
+    for (std::size_t at = 0, next; (next = text.find(end, at)) != std::string::npos;
+         at = next + end.size())
+        cards.push_back(text.substr(at, next + end.size() - at));
+    return cards;
+}
+
+// The same rows inserted into an empty file of the same layout in one transaction, with
+// their sort keys; with `cards`, each row's card as well (UID, the whole text, a check).
+void insertBare(benchmark::State& state, bool cards) {
+    const FileDef& def = birthdayFile();
+    const std::vector<RecordValues> rows = allRows();
+    const std::vector<std::string> texts = cards ? allCards() : std::vector<std::string>{};
     std::string names, marks;
     for (const FieldDef& f : def.fields) names += quoteIdentifier(f.name) + ", ", marks += "?, ";
     names += quoteIdentifier(def.memoName);
@@ -185,14 +224,31 @@ void Insert_Bare(benchmark::State& state) {
         db.exec("BEGIN IMMEDIATE");
         SqliteStatement stmt;
         stmt.prepare(db, "INSERT INTO BDAY (" + names + ") VALUES (" + marks + ")");
-        for (const RecordValues& v : rows) {
+        SqliteStatement card;
+        card.prepare(db,
+                     "INSERT INTO BDAY_CARD (RECORD, UID, CARD, RECORD_CHECK) VALUES (?, ?, ?, ?)");
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const RecordValues& v = rows[i];
             stmt.reset();
             bindRow(def, stmt, v, 1);
             bindSortKeys(def, stmt, v, static_cast<int>(def.fields.size()) + 2);
             stmt.step();
+            if (i >= texts.size()) continue;
+            card.reset();
+            card.bind(1, db.lastInsertRowid());
+            card.bind(2, "urn:uuid:" + std::to_string(i));
+            card.bind(3, texts[i]);
+            card.bind(4, v.fields[bir::LASTNAME].text + "," + v.fields[bir::FIRSTNAME].text);
+            card.step();
         }
         db.exec("COMMIT");
     }
+}
+void Insert_Bare(benchmark::State& state) {
+    insertBare(state, false);
+}
+void Insert_BareWithCards(benchmark::State& state) {
+    insertBare(state, true);
 }
 
 BENCHMARK(Read_Bare)->Unit(benchmark::kMillisecond);
@@ -200,8 +256,10 @@ BENCHMARK(ExportVCard)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportICalendar)->Unit(benchmark::kMillisecond);
 BENCHMARK(Insert_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(Insert_BareWithCards)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportVCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportVCardNoCards)->Unit(benchmark::kMillisecond);
 
 // The usual table, then each export over the bare read and each import over the bare insert.
 class ExchangeRatios : public benchmark::ConsoleReporter {
@@ -214,12 +272,19 @@ class ExchangeRatios : public benchmark::ConsoleReporter {
         ConsoleReporter::Finalize();
         std::printf("\nexchange / bare SQLite (goal: at most 3)\n");
         for (const auto& [name, t] : times_) {
+            // The vCard import keeps each card, so its bare side inserts the cards too.
             const char* bare = name.rfind("Export", 0) == 0   ? "Read_Bare"
+                               : name == "ImportVCard"        ? "Insert_BareWithCards"
                                : name.rfind("Import", 0) == 0 ? "Insert_Bare"
                                                               : nullptr;
             if (bare != nullptr && times_.count(bare) != 0)
-                std::printf("  %-16s %.2f\n", name.c_str(), t / times_[bare]);
+                std::printf("  %-18s %.2f (over %s)\n", name.c_str(), t / times_[bare], bare);
         }
+        if (times_.count("ImportVCard") != 0 && times_.count("ImportVCardNoCards") != 0)
+            std::printf(
+                "\nkeeping the cards: vCard import with / without them %.2f (goal: at "
+                "most 1.5)\n",
+                times_["ImportVCard"] / times_["ImportVCardNoCards"]);
     }
 
   private:

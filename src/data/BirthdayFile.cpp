@@ -74,6 +74,9 @@ constexpr KeyDef kKeys[] = {
     {"BirthdayMonthKey", kBirthdayMonth, bir::DOB},
 };
 
+// A kept card belongs to the record of this last name, first name and date of birth.
+constexpr int kCardCheck[] = {bir::LASTNAME, bir::FIRSTNAME, bir::DOB};
+
 // The file's owner password: five letters, built into the program.
 constexpr const char* kOwnerPassword = "Natal";
 
@@ -81,7 +84,8 @@ constexpr const char* kOwnerPassword = "Natal";
 
 const FileDef& birthdayFile() {
     static const FileDef def{"BDAY",  "BIR",      "BDAY.tps", 1409,
-                             kFields, "NOTESBIG", kKeys,      kOwnerPassword};
+                             kFields, "NOTESBIG", kKeys,      kOwnerPassword,
+                             nullptr, {"BDAY_CARD", kCardCheck}};
     return def;
 }
 

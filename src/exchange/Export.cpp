@@ -4,6 +4,7 @@
 #include "data/ReminderFile.h"
 #include "exchange/CsvFormat.h"
 #include "exchange/ICalendarWriter.h"
+#include "exchange/KeptCardText.h"
 #include "exchange/VCardWriter.h"
 
 namespace ntx {
@@ -51,17 +52,51 @@ bool ExportPass::begin() {
     if (request_.format == ExchangeFormat::Csv) out_ << csvHeader();
     view_ = std::make_unique<View>(people_, request_.people);
     if (!view_->isValid()) return fail("The selection of people cannot be read.");
+    if (request_.format != ExchangeFormat::Csv)
+        cards_ = std::make_unique<KeptCards>(people_.database(), people_.def());
     total_ = view_->count().valueOr(0);
     phase_ = Phase::People;
     return true;
 }
 
+// The person's kept card; a person without one gets one, kept with them at the end of the
+// step, so that their UID stays the same in every later export and sync. A file that cannot
+// keep cards (read-only, of an older layout) gives a new UID each time.
+KeptCard ExportPass::keptCardOf(const ViewRow& row) {
+    if (cards_ && cards_->ready()) {
+        Result<std::optional<KeptCard>> kept = cards_->of(row.rowid);
+        if (kept && *kept) return std::move(**kept);
+    }
+    KeptCard made{newCardUid(), {}, {}, revisionNow()};
+    if (cards_ && cards_->ready() && !people_.isReadOnly()) {
+        made.card = vcardText(row.values, VCardVersion::V4, &made);
+        newCards_.emplace_back(row.rowid, made);
+    }
+    return made;
+}
+
+// Keeps the cards made in this step, all or none; when the file refuses them (its error
+// manager has said why) the people get new UIDs in the next export.
+void ExportPass::keepNewCards() {
+    if (newCards_.empty()) return;
+    if (people_.beginTransaction()) {
+        bool kept = true;
+        for (const auto& [rowid, card] : newCards_)
+            if (kept = cards_->keep(rowid, card).ok(); !kept) break;
+        if (kept) kept = people_.commitTransaction().ok();
+        if (!kept) people_.rollbackTransaction();
+    }
+    newCards_.clear();
+}
+
 std::string ExportPass::personText(const ViewRow& row) {
+    if (request_.format == ExchangeFormat::Csv) return csvRow(row.values);
+    const KeptCard kept = keptCardOf(row);
     switch (request_.format) {
         case ExchangeFormat::VCard4:
-            return vcardText(row.values, VCardVersion::V4);
+            return vcardText(row.values, VCardVersion::V4, &kept);
         case ExchangeFormat::VCard3:
-            return vcardText(row.values, VCardVersion::V3);
+            return vcardText(row.values, VCardVersion::V3, &kept);
         case ExchangeFormat::Csv:
             return csvRow(row.values);
         case ExchangeFormat::ICalendar:
@@ -70,7 +105,7 @@ std::string ExportPass::personText(const ViewRow& row) {
     if (!events_)
         events_ = std::make_unique<BirthdayEvents>(
             BirthdayEventOptions{request_.alarmDaysBefore, request_.stamp});
-    std::string ev = events_->event(row.values, row.rowid);
+    std::string ev = events_->event(row.values, kept.uid);
     if (ev.empty()) ++summary_.withoutBirthday;
     return ev;
 }
@@ -97,7 +132,9 @@ bool ExportPass::writeRows(bool reminders, std::chrono::steady_clock::time_point
 bool ExportPass::step(std::chrono::steady_clock::time_point deadline) {
     if (phase_ == Phase::Start && !begin()) return false;
     if (phase_ == Phase::People) {
-        if (writeRows(false, deadline)) return true;
+        const bool more = writeRows(false, deadline);
+        keepNewCards();
+        if (more) return true;
         if (phase_ == Phase::Failed) return false;
         summary_.people = done_ - summary_.withoutBirthday;
         phase_ = Phase::End;

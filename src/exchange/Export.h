@@ -12,9 +12,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "exchange/ExchangeFormat.h"
 #include "platform/store/FileAccessManager.h"
+#include "platform/store/KeptCards.h"
 #include "platform/store/View.h"
 
 namespace ntx {
@@ -62,6 +65,8 @@ class ExportPass {
     bool begin();
     bool writeRows(bool reminders, std::chrono::steady_clock::time_point deadline);
     std::string personText(const ViewRow& row);
+    KeptCard keptCardOf(const ViewRow& row);
+    void keepNewCards();
     bool fail(const std::string& why);
     void closeFiles();
 
@@ -77,6 +82,8 @@ class ExportPass {
     std::unique_ptr<View> view_;
     std::optional<KeyPosition> after_;
     std::unique_ptr<BirthdayEvents> events_;
+    std::unique_ptr<KeptCards> cards_;
+    std::vector<std::pair<std::int64_t, KeptCard>> newCards_;
     std::int64_t total_ = 0;
     std::int64_t done_ = 0;
 };

@@ -148,7 +148,13 @@ BirthdayEvents::BirthdayEvents(const BirthdayEventOptions& options)
 
 BirthdayEvents::~BirthdayEvents() = default;
 
-std::string BirthdayEvents::event(const RecordValues& given, std::int64_t position) {
+std::string birthdayEventUid(std::string_view personUid) {
+    constexpr std::string_view kUuid = "urn:uuid:";
+    if (personUid.substr(0, kUuid.size()) == kUuid) personUid.remove_prefix(kUuid.size());
+    return std::string(personUid) + "-birthday";
+}
+
+std::string BirthdayEvents::event(const RecordValues& given, std::string_view personUid) {
     const RecordValues person = writtenValues(birthdayFile(), given);
     const auto dob = static_cast<Date>(person.fields[bir::DOB].number);
     if (!isValidDate(dob)) return {};
@@ -158,7 +164,7 @@ std::string BirthdayEvents::event(const RecordValues& given, std::int64_t positi
         name =
             trimmed(person.fields[bir::FIRSTNAME].text + " " + person.fields[bir::LASTNAME].text);
     const std::string summary = "Birthday: " + name;
-    icalproperty_set_uid(p.uid, ("natalix-person-" + std::to_string(position)).c_str());
+    icalproperty_set_uid(p.uid, birthdayEventUid(personUid).c_str());
     icalproperty_set_dtstart(p.dtstart, calendarDay(dob));
     icalproperty_set_dtend(p.dtend, nextDay(calendarDay(dob)));
     icalproperty_set_rrule(p.rrule, yearly(toYearMonthDay(dob)));

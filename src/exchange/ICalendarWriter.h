@@ -3,9 +3,9 @@
 // at a time, so a file of any length is written in the same small amount of memory.
 //
 // A person with a date of birth becomes a yearly all-day event on the birthday, with a UID
-// that stays the same for the same record, so that a calendar reading the file again
-// updates the event instead of adding another. A 29 February birthday falls on the last
-// day of February: the 29th in leap years, the 28th in other years. A reminder becomes a
+// made of the person's own, so that a calendar reading the file again updates the event
+// instead of adding another, and two books' events never meet. A 29 February birthday falls on the
+// last day of February: the 29th in leap years, the 28th in other years. A reminder becomes a
 // one-off event at its date and time (all day when it has no time).
 // Text goes out as writtenValues() gives it: UTF-8 without control characters, each field
 // at most its width.
@@ -22,6 +22,10 @@ namespace ntx {
 [[nodiscard]] std::string calendarBegin();
 [[nodiscard]] std::string calendarEnd();
 
+// The UID of a person's birthday event: the person's UID without "urn:uuid:", then
+// "-birthday".
+[[nodiscard]] std::string birthdayEventUid(std::string_view personUid);
+
 struct BirthdayEventOptions {
     int alarmDaysBefore = -1;  // -1: no alarm
     std::time_t stamp = 0;     // when the file is written (DTSTAMP)
@@ -36,9 +40,9 @@ class BirthdayEvents {
     BirthdayEvents(const BirthdayEvents&) = delete;
     BirthdayEvents& operator=(const BirthdayEvents&) = delete;
 
-    // The event of a person (`position`: the record's place in the file, which the UID is
-    // made of); empty for a person without a valid date of birth.
-    [[nodiscard]] std::string event(const RecordValues& person, std::int64_t position);
+    // The event of a person whose UID is `personUid` (see birthdayEventUid()); empty for a
+    // person without a valid date of birth.
+    [[nodiscard]] std::string event(const RecordValues& person, std::string_view personUid);
 
   private:
     struct Parts;

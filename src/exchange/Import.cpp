@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/BirthdayFile.h"
+#include "exchange/KeptCardText.h"
 #include "exchange/PeopleWriter.h"
 #include "exchange/PersonEntry.h"
 #include "exchange/PersonSource.h"
@@ -46,7 +47,8 @@ void addCountLines(const ImportSummary& s, std::vector<std::string>& lines) {
     if (s.withExtras > 0)
         lines.push_back(people(s.withExtras) +
                         " with more telephones, e-mail addresses or addresses than the record has "
-                        "fields for: what does not fit is listed below and left out.");
+                        "fields for: what does not fit is listed below; it stays with the "
+                        "person's card and goes out again in vCard exports.");
 }
 
 }  // namespace
@@ -92,6 +94,7 @@ bool ImportPass::begin() {
     Result<std::unique_ptr<PersonSource>> source = openPersonSource(file_);
     if (!source) return fail(source.error());
     source_ = std::move(*source);
+    if (!keepCards_) source_->keepNoCards();
     target_ = &people_;
     std::error_code ec;
     if (mode_ == ImportMode::Plan && !std::filesystem::exists(people_.path(), ec)) {
@@ -142,13 +145,34 @@ bool ImportPass::step(std::chrono::steady_clock::time_point deadline) {
 }
 
 Status ImportPass::take(const RecordValues& person, const ReadOutcome& outcome) {
+    // A card that is here already (its UID) brings that person up to date, under whatever
+    // name they had.
+    if (!outcome.kept.uid.empty()) {
+        const Result<std::int64_t> known = writer_->withUid(outcome.kept.uid);
+        if (!known) return known.failure();
+        if (*known > 0) {
+            KeptCard card = outcome.kept;
+            if (card.rev.empty()) card.rev = revisionNow();
+            const Result<bool> changed = writer_->update(*known, person, card);
+            if (!changed.ok()) return changed.failure();
+            if (!*changed) {
+                ++summary_.skipped;
+                return {};
+            }
+            ++summary_.updated;
+            count(outcome);
+            return {};
+        }
+    }
     const Result<PeopleWriter::Presence> found = writer_->presence(person);
     if (!found) return found.failure();
     if (*found != PeopleWriter::Presence::Absent) {
         ++(*found == PeopleWriter::Presence::InFile ? summary_.skipped : summary_.twice);
         return {};
     }
-    if (Status added = writer_->add(person); !added) return added;
+    KeptCard card = outcome.kept;
+    if (!card.card.empty() && card.rev.empty()) card.rev = revisionNow();
+    if (Status added = writer_->add(person, card); !added) return added;
     ++summary_.added;
     count(outcome);
     return {};
@@ -216,6 +240,9 @@ std::vector<std::string> importReport(const ImportSummary& s, std::size_t maxLin
     std::vector<std::string> lines;
     if (!s.outcome) lines.push_back(s.outcome.error());
     lines.push_back(people(s.added) + (s.written ? " added." : " to add."));
+    if (s.updated > 0)
+        lines.push_back(people(s.updated) + (s.written ? " updated" : " to update") +
+                        " (a card that is here already, by its UID).");
     lines.push_back(people(s.skipped) +
                     " already present (same last name, first name and date of birth), skipped.");
     if (s.twice > 0)
@@ -231,7 +258,7 @@ std::vector<std::string> importReport(const ImportSummary& s, std::size_t maxLin
     for (const auto* list : {&s.problems, &s.notices, &s.extras}) {
         const char* kind = list == &s.problems  ? "Not read: "
                            : list == &s.notices ? "Note: "
-                                                : "Left out: ";
+                                                : "Not in a field: ";
         for (const std::string& line : *list) {
             if (shown < maxLines) {
                 lines.push_back(kind + line);

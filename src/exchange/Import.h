@@ -28,6 +28,7 @@ enum class ImportMode { Plan, Write };
 
 struct ImportSummary {
     std::int64_t added = 0;             // people that are (or would be) added
+    std::int64_t updated = 0;           // brought up to date: their card's UID is here
     std::int64_t skipped = 0;           // already present in the Birthday file
     std::int64_t twice = 0;             // named before in the same file
     std::vector<std::string> problems;  // "card 3 (line 12): it has no first or last name"
@@ -74,6 +75,9 @@ class ImportPass {
     [[nodiscard]] double fraction() const;
     // Ends the pass; `stopped` before the end adds nobody.
     ImportSummary finish(bool stopped = false);
+    // Keeps no card with the people added (before the first step; for the benchmarks, which
+    // measure what keeping the cards costs).
+    void keepNoCards() { keepCards_ = false; }
 
   private:
     enum class Phase { Start, Reading, End, Failed };
@@ -97,6 +101,7 @@ class ImportPass {
     std::unique_ptr<PeopleWriter> writer_;
     bool open_ = false;
     bool wasCollecting_ = false;
+    bool keepCards_ = true;
 };
 
 // The whole import in one call (the command line and the tests); `progress` is told the

@@ -99,7 +99,7 @@ void ImportPeople::passEnded(bool stopped) {
 void ImportPeople::planned(const ImportSummary& plan) {
     if (!plan.outcome) {
         app_.ui.messages.show({"Import People...", plan.outcome.error(), MessageIcon::Exclamation});
-    } else if (plan.added == 0) {
+    } else if (plan.added == 0 && plan.updated == 0) {
         app_.ui.messages.show({"Import People...",
                                "Nothing to add from " + file_ + ":||" +
                                    joined(importReport(plan, kSummaryLinesShown)),
@@ -115,7 +115,7 @@ void ImportPeople::planned(const ImportSummary& plan) {
 }
 
 void ImportPeople::written(const ImportSummary& done) {
-    if (done.written && done.added > 0 && added_) added_();
+    if (done.written && done.added + done.updated > 0 && added_) added_();
     app_.ui.messages.show({done.written ? "Import complete..." : "Import People...",
                            joined(importReport(done, kSummaryLinesShown)),
                            done.written ? MessageIcon::Information : MessageIcon::Exclamation});

@@ -11,6 +11,7 @@
 
 #include "exchange/Utf16Decoder.h"
 #include "platform/base/Result.h"
+#include "platform/store/KeptCards.h"
 #include "platform/store/RecordBuffer.h"
 
 namespace ntx {
@@ -28,6 +29,8 @@ struct ReadOutcome {
     std::vector<std::string> extras;
     NamedBy namedBy = NamedBy::Person;
     bool partialBirthday = false;  // a birthday that is not a whole date, so no date of birth
+    // The card to keep with the person; an empty card when there is none (a CSV row).
+    KeptCard kept;
 };
 
 class PersonSource {
@@ -38,6 +41,14 @@ class PersonSource {
     virtual bool next(RecordBuffer& person, ReadOutcome& outcome) = 0;
     // How much of the file has been read, 0 to 1.
     [[nodiscard]] virtual double fractionRead() const = 0;
+    // From now on leaves ReadOutcome::kept empty (the benchmarks measure what keeping costs).
+    void keepNoCards() { keepCards_ = false; }
+
+  protected:
+    [[nodiscard]] bool keepsCards() const { return keepCards_; }
+
+  private:
+    bool keepCards_ = true;
 };
 
 // The longest line of a file that is read, in bytes (a vCard's logical line with its

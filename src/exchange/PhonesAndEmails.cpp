@@ -54,6 +54,11 @@ bool heldIn(const RecordBuffer& person, std::initializer_list<int> fields,
     return false;
 }
 
+void markTaken(std::vector<char>* taken, int source) {
+    if (taken != nullptr && source >= 0 && static_cast<std::size_t>(source) < taken->size())
+        (*taken)[static_cast<std::size_t>(source)] = 1;
+}
+
 template <class T>
 std::vector<T> preferredFirst(std::vector<T> items) {
     std::stable_partition(items.begin(), items.end(), [](const T& t) { return t.preferred; });
@@ -91,22 +96,25 @@ PhoneType phoneType(const std::vector<std::string>& words) {
     return {PhoneKind::Untyped, {}};
 }
 
-void PhonesAndEmails::addPhone(const PhoneType& type, std::string_view number, bool preferred) {
+void PhonesAndEmails::addPhone(const PhoneType& type, std::string_view number, bool preferred,
+                               int source) {
     std::string n = trimmed(number);
-    if (!n.empty()) phones_.push_back({type, std::move(n), preferred});
+    if (!n.empty()) phones_.push_back({type, std::move(n), preferred, source});
 }
 
-void PhonesAndEmails::addEmail(std::string_view address, bool preferred) {
+void PhonesAndEmails::addEmail(std::string_view address, bool preferred, int source) {
     std::string a = trimmed(address);
-    if (!a.empty()) emails_.push_back({std::move(a), preferred});
+    if (!a.empty()) emails_.push_back({std::move(a), preferred, source});
 }
 
-void PhonesAndEmails::putInto(RecordBuffer& person, ReadOutcome& outcome) const {
-    putPhones(person, outcome);
-    putEmails(person, outcome);
+void PhonesAndEmails::putInto(RecordBuffer& person, ReadOutcome& outcome,
+                              std::vector<char>* taken) const {
+    putPhones(person, outcome, taken);
+    putEmails(person, outcome, taken);
 }
 
-void PhonesAndEmails::putPhones(RecordBuffer& person, ReadOutcome& outcome) const {
+void PhonesAndEmails::putPhones(RecordBuffer& person, ReadOutcome& outcome,
+                                std::vector<char>* taken) const {
     const std::initializer_list<int> all = {bir::HOMEPHONE, bir::WORKPHONE, bir::MOBILEPHONE,
                                             bir::FAX};
     const std::vector<Phone> phones = preferredFirst(phones_);
@@ -115,7 +123,10 @@ void PhonesAndEmails::putPhones(RecordBuffer& person, ReadOutcome& outcome) cons
         for (const Phone& p : phones) {
             const int own = fieldOf(p.type.kind);
             if ((own >= 0) != typed || p.type.kind == PhoneKind::Other) continue;
-            if (heldIn(person, all, p.number)) continue;
+            if (heldIn(person, all, p.number)) {
+                markTaken(taken, p.source);
+                continue;
+            }
             int field = own;
             if (!typed) {
                 for (const int f : {bir::HOMEPHONE, bir::WORKPHONE, bir::MOBILEPHONE}) {
@@ -125,9 +136,10 @@ void PhonesAndEmails::putPhones(RecordBuffer& person, ReadOutcome& outcome) cons
                     }
                 }
             }
-            if (field >= 0 && person.text(field).empty())
+            if (field >= 0 && person.text(field).empty()) {
                 putText(person, field, p.number, outcome);
-            else
+                markTaken(taken, p.source);
+            } else
                 outcome.extras.push_back("another " +
                                          std::string(typed ? fieldLabel(own) : "telephone") + " " +
                                          p.number);
@@ -137,15 +149,22 @@ void PhonesAndEmails::putPhones(RecordBuffer& person, ReadOutcome& outcome) cons
         if (p.type.kind == PhoneKind::Other) outcome.extras.push_back(p.type.name + " " + p.number);
 }
 
-void PhonesAndEmails::putEmails(RecordBuffer& person, ReadOutcome& outcome) const {
+void PhonesAndEmails::putEmails(RecordBuffer& person, ReadOutcome& outcome,
+                                std::vector<char>* taken) const {
     for (const Email& e : preferredFirst(emails_)) {
-        if (heldIn(person, {bir::EMAIL, bir::EMAIL2}, e.address)) continue;
-        if (person.text(bir::EMAIL).empty())
-            putText(person, bir::EMAIL, e.address, outcome);
-        else if (person.text(bir::EMAIL2).empty())
-            putText(person, bir::EMAIL2, e.address, outcome);
-        else
+        if (heldIn(person, {bir::EMAIL, bir::EMAIL2}, e.address)) {
+            markTaken(taken, e.source);
+            continue;
+        }
+        const int field = person.text(bir::EMAIL).empty()    ? bir::EMAIL
+                          : person.text(bir::EMAIL2).empty() ? bir::EMAIL2
+                                                             : -1;
+        if (field < 0) {
             outcome.extras.push_back("another e-mail address " + e.address);
+            continue;
+        }
+        putText(person, field, e.address, outcome);
+        markTaken(taken, e.source);
     }
 }
 

@@ -34,23 +34,30 @@ struct PhoneType {
 
 class PhonesAndEmails {
   public:
-    void addPhone(const PhoneType& type, std::string_view number, bool preferred = false);
-    void addEmail(std::string_view address, bool preferred = false);
-    // Puts what was gathered into the person's telephones and e-mail addresses.
-    void putInto(RecordBuffer& person, ReadOutcome& outcome) const;
+    // `source` numbers what the value came from (a card's property), for putInto().
+    void addPhone(const PhoneType& type, std::string_view number, bool preferred = false,
+                  int source = -1);
+    void addEmail(std::string_view address, bool preferred = false, int source = -1);
+    // Puts what was gathered into the person's telephones and e-mail addresses. With
+    // `taken`, marks there the sources whose value a field holds (placed, or the same value
+    // as one placed).
+    void putInto(RecordBuffer& person, ReadOutcome& outcome,
+                 std::vector<char>* taken = nullptr) const;
 
   private:
     struct Phone {
         PhoneType type;
         std::string number;
         bool preferred = false;
+        int source = -1;
     };
     struct Email {
         std::string address;
         bool preferred = false;
+        int source = -1;
     };
-    void putPhones(RecordBuffer& person, ReadOutcome& outcome) const;
-    void putEmails(RecordBuffer& person, ReadOutcome& outcome) const;
+    void putPhones(RecordBuffer& person, ReadOutcome& outcome, std::vector<char>* taken) const;
+    void putEmails(RecordBuffer& person, ReadOutcome& outcome, std::vector<char>* taken) const;
 
     std::vector<Phone> phones_;
     std::vector<Email> emails_;

@@ -1,4 +1,6 @@
 // The properties of one vCard put into a Birthday record.
+#include <algorithm>
+
 #include "data/BirthdayFile.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/PersonEntry.h"
@@ -13,6 +15,18 @@ namespace {
 struct Card {
     const std::vector<VCardProperty>& properties;
     ReadOutcome& outcome;
+    std::vector<char>* taken;  // per property: a field holds its value
+
+    void take(const VCardProperty* p) const {
+        if (taken != nullptr && p != nullptr)
+            (*taken)[static_cast<std::size_t>(p - &properties[0])] = 1;
+    }
+    // Every property of these names.
+    void takeAll(std::initializer_list<std::string_view> names) const {
+        for (const VCardProperty& p : properties)
+            for (std::string_view n : names)
+                if (p.name == n) take(&p);
+    }
 
     // The decoded value of a property, or nothing (an unknown character set is a problem).
     std::optional<std::string> value(const VCardProperty& p) const {
@@ -58,6 +72,9 @@ bool namesNoPerson(const Card& card, const std::string& fn) {
 }
 
 void putNames(const Card& card, RecordBuffer& person) {
+    card.take(card.first("N"));
+    card.take(card.first("NICKNAME"));
+    card.takeAll({"FN", vcard::kSecondName, vcard::kMaidenName, "X-MAIDENNAME"});
     if (const VCardProperty* n = card.first("N")) {
         const std::vector<std::string> parts = structuredParts(card.value(*n).value_or(""));
         if (!parts.empty()) putText(person, bir::LASTNAME, parts[0], card.outcome);
@@ -92,7 +109,10 @@ void putBirth(const Card& card, RecordBuffer& person) {
         }
         const bool asText = upperAscii(b->param("VALUE").value_or("")) == "TEXT";
         putBirthday(person, asText ? unescapeText(text) : text, card.outcome, asText);
+        // A birthday that is no whole date stays with the card.
+        if (isValidDate(static_cast<Date>(person.number(bir::DOB)))) card.take(b);
     }
+    card.takeAll({"BIRTHPLACE", vcard::kBirthPlace3});
     std::string place = card.text("BIRTHPLACE");
     if (place.empty()) place = card.text(vcard::kBirthPlace3);
     putText(person, bir::PLACEBORN, place, card.outcome);
@@ -154,8 +174,26 @@ bool putOwnLines(RecordBuffer& person, const PostalAddress& a, const std::string
     return true;
 }
 
+// The address shown and the labels that belong to it: every label when it is the only
+// address, else those of its kinds.
+void takeAddress(const Card& card, const VCardProperty* adr) {
+    card.take(adr);
+    card.takeAll({vcard::kAddressName});
+    const auto others =
+        std::count_if(card.properties.begin(), card.properties.end(),
+                      [adr](const VCardProperty& p) { return p.name == "ADR" && &p != adr; });
+    for (const VCardProperty& p : card.properties) {
+        if (p.name != "LABEL") continue;
+        bool same = others == 0;
+        for (const auto& [name, value] : p.params)
+            if (adr != nullptr && name == "TYPE" && adr->hasType(value)) same = true;
+        if (same) card.take(&p);
+    }
+}
+
 void putAddress(const Card& card, RecordBuffer& person) {
     const VCardProperty* adr = chosenAddress(card);
+    takeAddress(card, adr);
     const PostalAddress address =
         adr != nullptr ? addressFromParts(structuredParts(card.value(*adr).value_or("")))
                        : PostalAddress{};
@@ -193,15 +231,19 @@ void putContacts(const Card& card, RecordBuffer& person) {
         if (p.name == "TEL") {
             std::string number = unescapeText(card.value(p).value_or(""));
             if (number.rfind("tel:", 0) == 0) number.erase(0, 4);
-            contacts.addPhone(phoneType(typesOf(p)), number, isPreferred(p));
+            contacts.addPhone(phoneType(typesOf(p)), number, isPreferred(p),
+                              static_cast<int>(&p - &card.properties[0]));
         } else if (p.name == "EMAIL") {
-            contacts.addEmail(unescapeText(card.value(p).value_or("")), isPreferred(p));
+            contacts.addEmail(unescapeText(card.value(p).value_or("")), isPreferred(p),
+                              static_cast<int>(&p - &card.properties[0]));
         }
     }
-    contacts.putInto(person, card.outcome);
+    contacts.putInto(person, card.outcome, card.taken);
 }
 
 void putNotesAndFlags(const Card& card, RecordBuffer& person) {
+    card.takeAll({"NOTE", vcard::kComment, vcard::kLineEnds, vcard::kNoAgeUpdate,
+                  vcard::kNotInReports, vcard::kPhotoPath});
     const std::string comment = card.text(vcard::kComment);
     putText(person, bir::NOTES, comment, card.outcome);
     bool first = true;
@@ -225,8 +267,9 @@ void putNotesAndFlags(const Card& card, RecordBuffer& person) {
 }  // namespace
 
 void personFromCard(const std::vector<VCardProperty>& card, RecordBuffer& person,
-                    ReadOutcome& outcome) {
-    const Card c{card, outcome};
+                    ReadOutcome& outcome, std::vector<char>* taken) {
+    if (taken != nullptr) taken->assign(card.size(), 0);
+    const Card c{card, outcome, taken};
     putNames(c, person);
     putBirth(c, person);
     putAddress(c, person);

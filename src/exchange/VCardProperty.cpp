@@ -96,7 +96,10 @@ Result<VCardProperty> parseContentLine(std::string_view line) {
     if (!isPropertyName(p.name))
         return failure("\"" + shortened(asUtf8(trimmed(head.front()))) +
                        "\" is not a property name");
-    if (const auto dot = p.name.rfind('.'); dot != std::string::npos) p.name.erase(0, dot + 1);
+    if (const auto dot = p.name.rfind('.'); dot != std::string::npos) {
+        p.group = std::string(trimmed(head.front())).substr(0, dot);
+        p.name.erase(0, dot + 1);
+    }
     if (p.name.empty()) return failure("it has no property name");
     for (std::size_t i = 1; i < head.size(); ++i) {
         const auto eq = head[i].find('=');
@@ -114,6 +117,52 @@ Result<VCardProperty> parseContentLine(std::string_view line) {
     }
     p.value = std::string(line.substr(colon + 1));
     return p;
+}
+
+namespace {
+
+// A parameter value as written: quoted when it holds what would end it, with RFC 6868's
+// escapes for line breaks, quotes and carets.
+std::string writtenParam(std::string_view v) {
+    const bool quote = v.find_first_of(":;\"\n") != std::string_view::npos;
+    std::string out;
+    for (char c : v) {
+        if (c == '\n')
+            out += "^n";
+        else if (c == '"')
+            out += "^'";
+        else if (c == '^')
+            out += "^^";
+        else if (c != '\r')
+            out += c;
+    }
+    return quote ? "\"" + out + "\"" : out;
+}
+
+}  // namespace
+
+std::string contentLine(const VCardProperty& p, std::string_view value) {
+    std::string line = p.group.empty() ? p.name : p.group + "." + p.name;
+    for (const auto& [name, v] : p.params) {
+        if (name == "CHARSET" || (name == "ENCODING" && sameAscii(v, "QUOTED-PRINTABLE")) ||
+            (name == "ENCODING" && sameAscii(v, "8BIT")))
+            continue;
+        line += ";" + name + "=" + writtenParam(v);
+    }
+    return line + ":" + std::string(value);
+}
+
+std::string withEscapedLineBreaks(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') continue;
+        if (value[i] == '\n' || value[i] == '\r')
+            out += "\\n";
+        else
+            out += value[i];
+    }
+    return out;
 }
 
 std::optional<std::string> decodedValue(const VCardProperty& p) {

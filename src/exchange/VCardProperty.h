@@ -14,7 +14,8 @@
 namespace ntx {
 
 struct VCardProperty {
-    std::string name;  // in capitals, without a group ("item1.TEL" -> "TEL")
+    std::string name;   // in capitals, without a group ("item1.TEL" -> "TEL")
+    std::string group;  // as written ("item1"); empty when none
     // Parameter names in capitals; a vCard 2.1 bare parameter ("HOME") has the name "TYPE".
     std::vector<std::pair<std::string, std::string>> params;
     std::string value;
@@ -27,6 +28,15 @@ struct VCardProperty {
 
 // Takes a content line apart; fails with why a line is not one.
 [[nodiscard]] Result<VCardProperty> parseContentLine(std::string_view line);
+
+// The property as a vCard 4.0 content line, unfolded, with `value` (decoded and escaped) as
+// its value: its group, name and parameters, less the encoding and character set that were
+// undone ("item1.TEL;TYPE=CELL:+44 1234").
+[[nodiscard]] std::string contentLine(const VCardProperty& p, std::string_view value);
+
+// A decoded value as a content line of vCard 3.0 or 4.0 holds it: the bare line breaks of a
+// vCard 2.1 quoted-printable value become "\n".
+[[nodiscard]] std::string withEscapedLineBreaks(std::string_view value);
 
 // The value decoded to UTF-8: quoted-printable undone and the CHARSET applied. Nothing when
 // the character set is unknown.

@@ -1,6 +1,7 @@
 #include "exchange/VCardReader.h"
 
 #include "exchange/ExchangeText.h"
+#include "exchange/KeptCardText.h"
 
 namespace ntx {
 namespace {
@@ -199,7 +200,14 @@ bool VCardReader::next(RecordBuffer& person, ReadOutcome& outcome) {
     outcome = {};
     std::vector<VCardProperty> card;
     if (!readCard(card, outcome)) return false;
-    if (outcome.problem.empty()) personFromCard(card, person, outcome);
+    if (!outcome.problem.empty()) return true;
+    if (!keepsCards()) {
+        personFromCard(card, person, outcome, nullptr);
+        return true;
+    }
+    std::vector<char> taken;
+    personFromCard(card, person, outcome, &taken);
+    if (outcome.problem.empty()) outcome.kept = keptCard(card, taken);
     return true;
 }
 

@@ -36,8 +36,10 @@ class VCardReader : public PersonSource {
     int pendingLine_ = 0;
 };
 
-// Puts the properties of one card into `person`; a problem goes into `outcome`.
+// Puts the properties of one card into `person`; a problem goes into `outcome`. With
+// `taken`, marks there (one entry per property) the properties whose values the record's
+// fields hold, or that the record gives anew when it is written as a card (FN).
 void personFromCard(const std::vector<VCardProperty>& card, RecordBuffer& person,
-                    ReadOutcome& outcome);
+                    ReadOutcome& outcome, std::vector<char>* taken = nullptr);
 
 }  // namespace ntx

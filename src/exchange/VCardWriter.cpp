@@ -6,6 +6,7 @@
 
 #include "data/BirthdayFile.h"
 #include "exchange/ExchangeText.h"
+#include "exchange/KeptCardText.h"
 #include "exchange/PersonSource.h"
 #include "exchange/VCardNames.h"
 #include "exchange/VCardProperty.h"
@@ -51,6 +52,10 @@ class CardLines {
     CardLines(const RecordValues& person, VCardVersion version)
         : p_(person), v4_(version == VCardVersion::V4) {}
 
+    // Properties written from the record that a kept line of the same name must not repeat.
+    bool wroteBirthday = false;
+    bool wrotePhoto = false;
+
     const std::string& text(int field) const { return p_.fields[field].text; }
     std::int64_t number(int field) const { return p_.fields[field].number; }
     bool v4() const { return v4_; }
@@ -67,9 +72,10 @@ class CardLines {
     std::string out_;
 };
 
-void writeNames(CardLines& c) {
+void writeNames(CardLines& c, const Honorifics& honorifics) {
     c.add("N:" + escapeText(c.text(bir::LASTNAME)) + ";" + escapeText(c.text(bir::FIRSTNAME)) +
-          ";" + escapeText(c.text(bir::SECONDNAME)) + ";;");
+          ";" + escapeText(c.text(bir::SECONDNAME)) + ";" + escapeText(honorifics.prefix) + ";" +
+          escapeText(honorifics.suffix));
     std::string fn = c.text(bir::CLIPNAME2);
     if (fn.empty()) fn = trimmed(c.text(bir::FIRSTNAME) + " " + c.text(bir::LASTNAME));
     c.add("FN:" + escapeText(fn));
@@ -83,6 +89,7 @@ void writeBirth(CardLines& c) {
         std::string value = isoDate(dob, !c.v4());
         if (time != kNoTime) value += "T" + isoTime(time, !c.v4());
         c.add("BDAY:" + value);
+        c.wroteBirthday = true;
     }
     c.addText(c.v4() ? "BIRTHPLACE" : vcard::kBirthPlace3, c.text(bir::PLACEBORN));
 }
@@ -148,6 +155,18 @@ void writeNotesAndOwnFields(CardLines& c, const RecordValues& person,
         c.add("PHOTO:data:image/" + embedded.type + ";base64," + embedded.base64);
     else
         c.add("PHOTO;ENCODING=b;TYPE=" + upperAscii(embedded.type) + ":" + embedded.base64);
+    c.wrotePhoto = true;
+}
+
+// The kept properties that no field takes, as they came; not those the record gave anew.
+void writeKept(CardLines& c, std::string_view rest) {
+    for (std::string_view line : restLines(rest)) {
+        if (line.empty() || isPropertyLine(line, "N") ||
+            (c.wroteBirthday && isPropertyLine(line, "BDAY")) ||
+            (c.wrotePhoto && isPropertyLine(line, "PHOTO")))
+            continue;
+        c.add(std::string(line));
+    }
 }
 
 }  // namespace
@@ -182,16 +201,21 @@ std::string foldedLine(const std::string& line) {
     return out + "\r\n";
 }
 
-std::string vcardText(const RecordValues& given, VCardVersion version) {
+std::string vcardText(const RecordValues& given, VCardVersion version, const KeptCard* kept) {
     const RecordValues person = writtenValues(birthdayFile(), given);
     CardLines c(person, version);
     c.add("BEGIN:VCARD");
     c.add(version == VCardVersion::V4 ? "VERSION:4.0" : "VERSION:3.0");
-    writeNames(c);
+    if (kept != nullptr && !kept->uid.empty()) c.add("UID:" + kept->uid);
+    writeNames(c, kept != nullptr ? honorificsIn(kept->rest) : Honorifics{});
     writeBirth(c);
     writeAddress(c);
     writeContacts(c);
     writeNotesAndOwnFields(c, person, given.fields[bir::PHOTOIMAGEPATH].text);
+    if (kept != nullptr) {
+        writeKept(c, kept->rest);
+        if (!kept->rev.empty()) c.add("REV:" + kept->rev);
+    }
     c.add("END:VCARD");
     return c.take();
 }

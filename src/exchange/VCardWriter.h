@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/store/KeptCards.h"
 #include "platform/store/RecordBuffer.h"
 
 namespace ntx {
@@ -13,8 +14,11 @@ namespace ntx {
 enum class VCardVersion { V4, V3 };
 
 // The person's text goes out as writtenValues() gives it: UTF-8 without control characters,
-// each field at most its width.
-[[nodiscard]] std::string vcardText(const RecordValues& person, VCardVersion version);
+// each field at most its width. With the person's kept card, the card has its UID and REV,
+// and the kept properties no field takes follow the person's own, as they came (see
+// KeptCardText.h).
+[[nodiscard]] std::string vcardText(const RecordValues& person, VCardVersion version,
+                                    const KeptCard* kept = nullptr);
 
 // The photograph as a value: "data:image/jpeg;base64,..." for 4.0, or the base64 text with
 // its type ("JPEG") for 3.0. Empty when the file cannot be read or is not a picture.

@@ -90,7 +90,7 @@ TEST(ImportMapping, TheAddressShownIsWrittenAsOnALetter) {
           {bir::STATECODE, "NYK"},
           {bir::POSTCODE, "YO1 7HH"}},
          {"1 person with more telephones, e-mail addresses or addresses than the record",
-          "Left out: card 1 (line 1): another address: 1 Work Rd, Leeds WY LS2 8AA, UK"}},
+          "Not in a field: card 1 (line 1): another address: 1 Work Rd, Leeds WY LS2 8AA, UK"}},
         {"the preferred address when none is home",
          "pref.vcf",
          card4("N:Lee;Ann;;;\r\nADR;TYPE=work:;;1 Work Rd;Leeds;;;\r\n"
@@ -162,7 +162,7 @@ TEST(ImportMapping, TelephonesAndEmailAddressesGoByTheirKind) {
           {bir::WORKPHONE, "333"},
           {bir::MOBILEPHONE, "111"},
           {bir::FAX, "222"}},
-         {"Left out: card 1 (line 1): another home telephone 666; another telephone 777; "
+         {"Not in a field: card 1 (line 1): another home telephone 666; another telephone 777; "
           "pager 555; assistant's telephone 888"}},
         {"a preferred number before another of its kind; 2.1 bare types",
          "pref.vcf",

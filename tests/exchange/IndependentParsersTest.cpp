@@ -6,11 +6,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <algorithm>
 #include <fstream>
 
 #include "data/ReminderFile.h"
 #include "exchange/ExchangeFixture.h"
 #include "exchange/Export.h"
+#include "exchange/Import.h"
 
 namespace ntx {
 namespace {
@@ -62,6 +64,26 @@ import sys, json, csv
 with open(sys.argv[1], encoding='utf-8', newline='') as f:
     rows = list(csv.reader(f))
 print(json.dumps(rows))
+)";
+
+// Every phone, e-mail address, birthday, organisation, web address and note of a file, as
+// comparable text: digits of phones and birthdays (the date of a date-time), addresses in
+// small letters, other texts with their blanks made single.
+constexpr const char* kValuesScript = R"(
+import sys, json, re, vobject
+out = {k: [] for k in ('tel', 'email', 'bday', 'org', 'url', 'note')}
+with open(sys.argv[1], encoding='utf-8', errors='replace', newline='') as f:
+    for card in vobject.readComponents(f, ignoreUnreadable=True):
+        for key in out:
+            for p in card.contents.get(key, []):
+                v = p.value
+                v = ';'.join(v) if isinstance(v, list) else str(v)
+                if key == 'tel': v = re.sub(r'\D', '', v)
+                elif key == 'bday': v = re.sub(r'\D', '', v.split('T')[0])
+                elif key == 'email': v = v.strip().lower()
+                else: v = ' '.join(v.split()).strip(';')
+                if v: out[key].append(v)
+print(json.dumps(out))
 )";
 
 // The JSON the script prints about `file`.
@@ -167,6 +189,42 @@ TEST_F(IndependentParsers, CalendarEventsReadBackWithTheirYearlyRule) {
     // The same people give the same UIDs when written again.
     const QJsonArray again = parsed(kCalendarScript, exported(ExchangeFormat::ICalendar)).array();
     EXPECT_EQ(str(again[0].toObject()["uid"]), str(leap["uid"]));
+}
+
+// What another reader finds in other programs' cards is in our export of them, in both
+// versions.
+TEST(IndependentReaders, WhatTheyFindInOtherProgramsCardsIsInOurExportOfThem) {
+    for (const char* name : {"android-2.1.vcf", "apple-3.0.vcf"}) {
+        SCOPED_TRACE(name);
+        StoreFixture f;
+        const std::filesystem::path in = std::filesystem::path(NATALIX_EXCHANGE_FIXTURES) / name;
+        const ImportSummary read = importPeople(f.people(), in, ImportMode::Write, test::today());
+        ASSERT_TRUE(read.outcome) << read.outcome.error();
+        const QJsonObject before = parsed(kValuesScript, in).object();
+        ASSERT_FALSE(before["tel"].toArray().isEmpty()) << "the reader read the file";
+        for (const ExchangeFormat format : {ExchangeFormat::VCard4, ExchangeFormat::VCard3}) {
+            ExportRequest request;
+            request.format = format;
+            request.file = f.folder / ("out" + formatExtension(format));
+            request.people = birthdayTabPeople(0);
+            ASSERT_TRUE(exportPeople(f.people(), f.reminders(), request).outcome);
+            const QJsonObject after = parsed(kValuesScript, request.file).object();
+            for (const QString& kind : before.keys()) {
+                QJsonArray left = after[kind].toArray();
+                for (const QJsonValue& v : before[kind].toArray()) {
+                    // A note may be read in part (the reader stops a quoted-printable note
+                    // at its first soft line break); it is found in ours when ours holds it.
+                    const auto found = std::find_if(left.begin(), left.end(), [&](auto w) {
+                        return w == v || (kind == "note" && w.toString().contains(v.toString()));
+                    });
+                    EXPECT_NE(found, left.end())
+                        << kind.toStdString() << " " << str(v)
+                        << (format == ExchangeFormat::VCard3 ? " in 3.0" : " in 4.0");
+                    if (found != left.end()) left.erase(found);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(IndependentParsers, CsvReadsBackWithEveryField) {

@@ -81,6 +81,47 @@ Result<std::int64_t> RecordInserter::insert(const RecordValues& values) {
     return db_.lastInsertRowid();
 }
 
+// The fields first, only where one of them differs (an unchanged record is not written, so
+// its triggers do not run); the triggers clear the sort keys of changed texts, which are then
+// written, as a single record's update writes them.
+RecordReplacer::RecordReplacer(const SqliteDatabase& db, const FileDef& def) : db_(db), def_(def) {
+    std::string sets;
+    std::string same;
+    const std::size_t columns = def.fields.size() + 1;  // the fields and the memo
+    for (std::size_t i = 0; i < columns; ++i) {
+        const std::string column =
+            quoteIdentifier(i < def.fields.size() ? def.fields[i].name : def.memoName);
+        const std::string value = "?" + std::to_string(i + 1);
+        sets += (i == 0 ? "" : ", ") + column + " = " + value;
+        same += (i == 0 ? "" : " AND ") + column + " IS " + value;
+    }
+    ready_ =
+        prepared(fields_, db,
+                 "UPDATE " + quoteIdentifier(def.label) + " SET " + sets + " WHERE _rowid_ = ?" +
+                     std::to_string(columns + 1) + " AND NOT (" + same + ")",
+                 ErrorCode::RecordUpdateError);
+    if (ready_ && !sortedFields(def).empty())
+        ready_ = prepared(keys_, db, setSortKeysSql(def), ErrorCode::RecordUpdateError);
+}
+
+Result<bool> RecordReplacer::replace(std::int64_t rowid, const RecordValues& values) {
+    if (!ready_) return ready_.failure();
+    fields_.reset();
+    bindRow(def_, fields_, values, 1);
+    fields_.bind(static_cast<int>(def_.fields.size()) + 2, rowid);
+    int rc = fields_.step();
+    fields_.reset();
+    const bool written = rc == SQLITE_DONE && db_.changes() > 0;
+    if (written && keys_.isPrepared()) {
+        keys_.reset();
+        keys_.bind(bindSortKeys(def_, keys_, values, 1), rowid);
+        rc = keys_.step();
+        keys_.reset();
+    }
+    if (rc != SQLITE_DONE) return Failure{ErrorCode::RecordUpdateError, db_.errorMessage()};
+    return written;
+}
+
 KeyLookup::KeyLookup(const SqliteDatabase& db, const FileDef& def, int key, int components,
                      std::vector<int> numbers)
     : db_(db), query_(def, key), components_(components), numbers_(std::move(numbers)) {

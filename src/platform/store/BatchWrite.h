@@ -39,6 +39,23 @@ class RecordInserter {
     Status ready_;
 };
 
+// Writes whole records over the records of given rowids, with their sort keys, where they
+// differ from what is stored.
+class RecordReplacer {
+  public:
+    RecordReplacer(const SqliteDatabase& db, const FileDef& def);
+    [[nodiscard]] const Status& ready() const { return ready_; }
+    // Whether the record was written: false when it equals what is stored, or is not there.
+    Result<bool> replace(std::int64_t rowid, const RecordValues& values);
+
+  private:
+    const SqliteDatabase& db_;
+    const FileDef& def_;
+    SqliteStatement fields_;
+    SqliteStatement keys_;
+    Status ready_;
+};
+
 // Finds a record whose first `components` key values and whose number fields `numbers`
 // equal those of given values.
 class KeyLookup {

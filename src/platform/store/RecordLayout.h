@@ -50,6 +50,14 @@ struct ValidationFailure {
     std::string message;  // "1 .. 12"
 };
 
+// The table of vCards kept beside a file's records, one per record at most (see KeptCards.h).
+struct CardTableDef {
+    std::string_view table;  // "BDAY_CARD"; empty: the file keeps no cards
+    // Fields whose stored values a card's check holds, so that a card that no longer meets
+    // its record (rows renumbered by another tool) is told apart.
+    std::span<const int> checkFields;
+};
+
 struct FileDef {
     std::string_view label;     // "BDAY"; also the table name in the store
     std::string_view prefix;    // "BIR"
@@ -61,6 +69,7 @@ struct FileDef {
     std::string_view ownerPassword;  // empty: the file has none
     // Validation run before every insert and update; null when the file has none.
     std::optional<ValidationFailure> (*validate)(const RecordBuffer&) = nullptr;
+    CardTableDef cards{};
 
     // Index of a field named with or without the prefix, in any case; -1 when unknown.
     [[nodiscard]] int fieldIndex(std::string_view name) const;

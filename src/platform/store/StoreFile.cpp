@@ -90,6 +90,33 @@ std::string sortCheckSql(const FileDef& def, const std::function<std::string(int
     return sql + ")";
 }
 
+namespace {
+
+// A record's card goes with it; a card follows its record's check fields as they change
+// (whoever changes them), so that only a card whose check no longer meets its record has
+// lost it.
+std::vector<SchemaObject> cardTriggers(const FileDef& def) {
+    const std::string table = quoteIdentifier(def.label);
+    const std::string cards = quoteIdentifier(def.cards.table);
+    std::string columns;
+    for (int field : def.cards.checkFields)
+        columns += (columns.empty() ? "" : ", ") +
+                   quoteIdentifier(def.fields[static_cast<std::size_t>(field)].name);
+    const std::string gone = std::string(def.cards.table) + "_GONE";
+    const std::string follows = std::string(def.cards.table) + "_FOLLOWS";
+    return {
+        {"trigger", gone,
+         "CREATE TRIGGER " + quoteIdentifier(gone) + " AFTER DELETE ON " + table +
+             " BEGIN DELETE FROM " + cards + " WHERE RECORD = old._rowid_; END"},
+        {"trigger", follows,
+         "CREATE TRIGGER " + quoteIdentifier(follows) + " AFTER UPDATE OF " + columns + " ON " +
+             table + " BEGIN UPDATE " + cards + " SET RECORD_CHECK = " + cardCheckSql(def, "new") +
+             " WHERE RECORD = new._rowid_ AND RECORD_CHECK = " + cardCheckSql(def, "old") +
+             "; END"}};
+}
+
+}  // namespace
+
 std::vector<SchemaObject> keysSchema(const FileDef& def) {
     std::vector<SchemaObject> objects;
     for (const KeyDef& k : def.keys) {
@@ -110,7 +137,25 @@ std::vector<SchemaObject> keysSchema(const FileDef& def) {
         objects.push_back(
             {"trigger", std::string(f.name) + "_SORT_STALE", staleSortKeyTrigger(def, f)});
     }
+    if (!def.cards.table.empty()) {
+        for (SchemaObject& o : cardTriggers(def)) objects.push_back(std::move(o));
+    }
     return objects;
+}
+
+std::string cardCheckSql(const FileDef& def, std::string_view row) {
+    std::string sql;
+    for (int field : def.cards.checkFields) {
+        sql += (sql.empty() ? "" : " || ',' || ") + ("quote(" + std::string(row) + ".") +
+               quoteIdentifier(def.fields[static_cast<std::size_t>(field)].name) + ")";
+    }
+    return sql;
+}
+
+std::string cardTableSql(const FileDef& def) {
+    return "CREATE TABLE IF NOT EXISTS " + quoteIdentifier(def.cards.table) +
+           " (RECORD INTEGER PRIMARY KEY, UID TEXT NOT NULL UNIQUE, CARD TEXT NOT NULL, REST "
+           "TEXT NOT NULL DEFAULT '', REV TEXT NOT NULL DEFAULT '', RECORD_CHECK TEXT NOT NULL)";
 }
 
 std::string keysSchemaSql(const FileDef& def) {
@@ -130,7 +175,9 @@ std::string staleSortKeysQuery(const FileDef& def, bool fromRow) {
 namespace {
 
 std::string schemaSql(const FileDef& def) {
-    std::string sql = tableSql(def) + keysSchemaSql(def);
+    std::string sql = tableSql(def);
+    if (!def.cards.table.empty()) sql += cardTableSql(def) + ";\n";
+    sql += keysSchemaSql(def);
     sql +=
         "CREATE TABLE NatalixFile (label TEXT NOT NULL, layoutVersion INTEGER NOT NULL, "
         "ownerCheck TEXT NOT NULL, sortKeyVersion TEXT NOT NULL DEFAULT '');\n";

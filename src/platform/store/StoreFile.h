@@ -32,8 +32,9 @@ namespace ntx {
 
 inline constexpr std::int32_t kApplicationId = 0x4E54584E;  // "NTXN"
 // 1: keys in a collation of the program's own; 2: stored sort keys and month indexes; 3: the
-// check column of the sort keys, and rows addressed by "_rowid_" in the triggers.
-inline constexpr int kLayoutVersion = 3;
+// check column of the sort keys, and rows addressed by "_rowid_" in the triggers; 4: the
+// table of kept cards with its triggers.
+inline constexpr int kLayoutVersion = 4;
 inline constexpr std::string_view kSortCheckColumn = "SORT_CHECK";
 inline constexpr std::string_view kStaleSortKeysIndex = "SortKeysStale";
 
@@ -191,6 +192,13 @@ struct SchemaObject {
 // stale sort keys and the triggers that clear the sort key of a changed text.
 [[nodiscard]] std::vector<SchemaObject> keysSchema(const FileDef& def);
 [[nodiscard]] std::string keysSchemaSql(const FileDef& def);
+// "CREATE TABLE IF NOT EXISTS <cards> (...)" for a file that keeps cards: per record
+// (RECORD, its rowid) the card's UID, the card, the part of it no field takes (REST), its
+// REV and the check of the record it was kept with (RECORD_CHECK, see cardCheckSql()).
+[[nodiscard]] std::string cardTableSql(const FileDef& def);
+// The check of a record as SQL over the row named `row` ("new", "b"): its check fields
+// quoted and joined.
+[[nodiscard]] std::string cardCheckSql(const FileDef& def, std::string_view row);
 // "SELECT _rowid_, <sorted fields> ..." of the rows whose sort keys are missing or stale:
 // the first one found, or with `fromRow` up to 500 after the row bound to its parameter, in
 // row order.

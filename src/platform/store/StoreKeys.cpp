@@ -118,6 +118,7 @@ int remakeKeysSchema(SqliteDatabase& db, const FileDef& def, const StoreState& s
         sql += (o.type == "index" ? "DROP INDEX IF EXISTS " : "DROP TRIGGER IF EXISTS ") +
                quoteIdentifier(o.name) + ";";
     }
+    if (!def.cards.table.empty()) sql += cardTableSql(def) + ";";
     return db.exec(sql + keysSchemaSql(def));
 }
 
@@ -199,6 +200,19 @@ int fillMissingSortKeys(SqliteDatabase& db, const FileDef& def) {
     return rc;
 }
 
+namespace {
+
+bool hasTable(const SqliteDatabase& db, std::string_view name) {
+    SqliteStatement stmt;
+    if (stmt.prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?") !=
+        SQLITE_OK)
+        return false;
+    stmt.bind(1, name);
+    return stmt.step() == SQLITE_ROW;
+}
+
+}  // namespace
+
 std::filesystem::path keyRebuildCopyPath(const std::filesystem::path& path) {
     return path.string() + ".bak";
 }
@@ -218,6 +232,7 @@ bool keysSchemaIntact(const SqliteDatabase& db, const FileDef& def) {
                          std::string(stmt.columnText(2))});
     }
     if (rc != SQLITE_DONE) return false;
+    if (!def.cards.table.empty() && !hasTable(db, def.cards.table)) return false;
     for (const SchemaObject& o : keysSchema(def)) {
         const auto same = [&o](const SchemaObject& f) {
             return f.type == o.type && lower(f.name) == lower(o.name) && f.sql == o.sql;
