@@ -1,11 +1,12 @@
 // Natalix: a personal birthday book. The program keeps its files in the folder it is
 // started from. Without arguments it opens its window; the command line (shell/CommandLine.h)
-// prints a report to a PDF, exports and imports people, all without a window.
+// prints a report to a PDF, exports, imports and syncs people, all without a window.
 #include <QApplication>
 #include <cstdio>
 #include <filesystem>
 
 #include "exchange/ExchangeCommand.h"
+#include "exchange/SyncCommand.h"
 #include "platform/qt/services/ChmHelpService.h"
 #include "platform/qt/services/QtMessageBox.h"
 #include "platform/qt/services/QtServices.h"
@@ -36,6 +37,11 @@ int runWithoutWindow(const ntx::CommandLine& line, int argc, char** argv) {
     if (line.action == Action::Import)
         return code(
             ntx::runImport(folder, line.file.toStdString(), line.dryRun, console.messages()));
+    if (line.action == Action::Sync) {
+        QCoreApplication app(argc, argv);
+        return code(
+            ntx::runSync(folder, {line.syncUrl, line.user, line.passwordFile}, console.messages()));
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return ntx::runPrintCommand(line, folder);

@@ -26,6 +26,13 @@ constexpr OptionText kOptions[] = {
      "Writes everybody to FILE as vcard (4.0), vcard3, ical (iCalendar) or csv."},
     {"import", "FILE", "Adds the people of a vCard or CSV file."},
     {"dry-run", "", "With --import: tells what would be added and writes nothing."},
+    {"sync", "",
+     "Syncs the people with a CardDAV address book: with URL and --user the account is saved "
+     "(not the password); alone it uses the saved account."},
+    {"user", "NAME", "With --sync URL: the user name of the account."},
+    {"password-file", "FILE",
+     "With --sync: the file whose first line is the password (else NATALIX_SYNC_PASSWORD or "
+     "the desktop's keyring)."},
     {"help", "", "Shows this text."},
 };
 
@@ -93,6 +100,23 @@ ParsedCommandLine exchange(const QCommandLineParser& p) {
     return {line, {}};
 }
 
+ParsedCommandLine sync(const QCommandLineParser& p) {
+    if (const QString stray = strayOption(p, {"sync", "user", "password-file"}); !stray.isEmpty())
+        return {std::nullopt, stray};
+    CommandLine line;
+    line.action = CommandLine::Action::Sync;
+    const QStringList urls = p.positionalArguments();
+    if (urls.size() > 1) return {std::nullopt, QStringLiteral("--sync takes one URL.")};
+    line.syncUrl = urls.isEmpty() ? QString() : urls.front();
+    line.user = p.value(QStringLiteral("user"));
+    line.passwordFile = p.value(QStringLiteral("password-file"));
+    if (!line.syncUrl.isEmpty() && line.user.isEmpty())
+        return {std::nullopt, QStringLiteral("--sync URL needs --user NAME.")};
+    if (line.syncUrl.isEmpty() && p.isSet(QStringLiteral("user")))
+        return {std::nullopt, QStringLiteral("--user goes with --sync URL.")};
+    return {line, {}};
+}
+
 }  // namespace
 
 ParsedCommandLine parseCommandLine(const QStringList& arguments) {
@@ -112,17 +136,19 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         return {std::nullopt, problem};
     }
 
-    const int uses = (p.isSet(QStringLiteral("print")) ? 1 : 0) +
-                     (p.isSet(QStringLiteral("export")) ? 1 : 0) +
-                     (p.isSet(QStringLiteral("import")) ? 1 : 0);
+    const int uses =
+        (p.isSet(QStringLiteral("print")) ? 1 : 0) + (p.isSet(QStringLiteral("export")) ? 1 : 0) +
+        (p.isSet(QStringLiteral("import")) ? 1 : 0) + (p.isSet(QStringLiteral("sync")) ? 1 : 0);
     if (p.isSet(QStringLiteral("help"))) {
         CommandLine line;
         line.action = CommandLine::Action::Help;
         return {line, {}};
     }
     if (uses != 1)
-        return {std::nullopt, uses == 0 ? QStringLiteral("Nothing to do.")
-                                        : QStringLiteral("One of --print, --export and --import.")};
+        return {std::nullopt,
+                uses == 0 ? QStringLiteral("Nothing to do.")
+                          : QStringLiteral("One of --print, --export, --import and --sync.")};
+    if (p.isSet(QStringLiteral("sync"))) return sync(p);
     if (p.isSet(QStringLiteral("print"))) {
         if (const QString stray = strayOption(p, {"print", "pdf", "month", "answer", "person"});
             !stray.isEmpty())
@@ -146,6 +172,7 @@ QString commandLineUsage() {
         "[--person \"LAST, FIRST\"]\n"
         "       natalix --export vcard|vcard3|ical|csv FILE\n"
         "       natalix --import FILE [--dry-run]\n"
+        "       natalix --sync [URL --user NAME] [--password-file FILE]\n"
         "       natalix --help\n"
         "\n"
         "Run in the data folder; without a window the program prints what it did and ends\n"

@@ -6,6 +6,7 @@
 //   natalix --print PROCEDURE --pdf FILE [--month N] [--answer yes|no] [--person "LAST, FIRST"]
 //   natalix --export vcard|vcard3|ical|csv FILE
 //   natalix --import FILE [--dry-run]
+//   natalix --sync [URL --user NAME] [--password-file FILE]
 //   natalix --help
 
 #include <QString>
@@ -16,13 +17,13 @@ namespace ntx {
 
 // How a run without a window ends.
 enum class ExitCode : int {
-    Done = 0,      // the PDF, the export or the import was written (or the dry run told)
+    Done = 0,      // the PDF, the export, the import or the sync was done (or the dry run told)
     Failed = 1,    // it could not be done; the reason went to standard error
     WrongUse = 2,  // the arguments were wrong; the usage went to standard error
 };
 
 struct CommandLine {
-    enum class Action { OpenWindow, Print, Export, Import, Help };
+    enum class Action { OpenWindow, Print, Export, Import, Sync, Help };
     Action action = Action::OpenWindow;
 
     // --print
@@ -36,6 +37,11 @@ struct CommandLine {
     QString format;  // "vcard", "vcard3", "ical" or "csv"
     QString file;
     bool dryRun = false;
+
+    // --sync: the account's address (empty: the saved account), user name and password file
+    QString syncUrl;
+    QString user;
+    QString passwordFile;
 };
 
 struct ParsedCommandLine {
