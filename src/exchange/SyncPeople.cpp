@@ -26,6 +26,7 @@ namespace ntx {
 namespace {
 
 constexpr std::size_t kRowsAtOnce = 500;
+constexpr int kRounds = 3;
 
 struct LocalPerson {
     std::int64_t rowid = 0;
@@ -43,14 +44,19 @@ Failure davFailure(const DavError& e) {
     return failure(e.message.toStdString());
 }
 
-// A file name made of the person's names and the time.
-std::string conflictName(const RecordValues& person) {
+// "Last First", for messages and file names.
+std::string personName(const RecordValues& person) {
     std::string name = person.fields[bir::LASTNAME].text;
     if (!person.fields[bir::FIRSTNAME].text.empty())
         name += (name.empty() ? "" : " ") + person.fields[bir::FIRSTNAME].text;
+    return name.empty() ? "person" : name;
+}
+
+// A file name made of the person's names and the time.
+std::string conflictName(const RecordValues& person) {
+    std::string name = personName(person);
     for (char& c : name)
         if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) c = '_';
-    if (name.empty()) name = "person";
     return name + " " +
            QDateTime::currentDateTime()
                .toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"))
@@ -71,6 +77,21 @@ class SyncPass {
     Status steps(const QUrl& url) {
         if (Status s = openBook(url); !s) return s;
         if (Status s = loadLocal(); !s) return s;
+        // After writing to the server the changes are asked for once more from the same
+        // token: the server may not tell of a card that came and went since a token older
+        // than our own writes, and another client may have written meanwhile.
+        for (int round = 0; round < kRounds; ++round) {
+            const int written =
+                summary_.server.added + summary_.server.changed + summary_.server.deleted;
+            if (Status s = oneRound(); !s) return s;
+            if (written ==
+                summary_.server.added + summary_.server.changed + summary_.server.deleted)
+                break;
+        }
+        return {};
+    }
+
+    Status oneRound() {
         DavResult<RemoteChanges> remote = remoteChanges();
         if (!remote) return davFailure(remote.error());
         if (Status s = takeRemote(remote->changed); !s) return s;
@@ -313,7 +334,7 @@ class SyncPass {
         if (states_.at(uid).hash != syncedHash(here->second.values)) {
             summary_.notices << QStringLiteral(
                                     "%1 was deleted on the server but changed here: kept.")
-                                    .arg(QString::fromStdString(conflictName(here->second.values)));
+                                    .arg(QString::fromStdString(personName(here->second.values)));
             return inTransaction([&] { return forget(uid); });
         }
         const std::int64_t rowid = here->second.rowid;
