@@ -1,10 +1,11 @@
 # Checks that the source folders include one another only in the direction of the layers:
-# platform <- data <- features (birthdays, reminders, reports, maintenance, exchange) <- shell.
+# platform <- data <- features (birthdays, reminders, reports, maintenance, exchange,
+# reminding) <- shell.
 # A feature never includes another feature; nothing below the shell includes it. Within the
 # platform, the Qt-free layers never include platform/qt, which stands on them. Only the
 # record store (platform/store) calls SQLite.
 # Run as: cmake -DSOURCE_DIR=<src> -P LayerIncludes.cmake
-set(features birthdays reminders reports maintenance exchange)
+set(features birthdays reminders reports maintenance exchange reminding)
 set(allowed_platform platform)
 set(allowed_helpreader platform)
 set(allowed_data platform data)

@@ -1,17 +1,22 @@
 // Natalix: a personal birthday book. The program keeps its files in the folder it is
 // started from. Without arguments it opens its window; the command line (shell/CommandLine.h)
-// prints a report to a PDF, exports, imports and syncs people, all without a window.
+// prints a report to a PDF, exports, imports and syncs people, lists the birthdays to come
+// and sends their desktop notification, all without a window.
 #include <QApplication>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "exchange/ExchangeCommand.h"
 #include "exchange/SyncCommand.h"
 #include "platform/qt/services/ChmHelpService.h"
+#include "platform/qt/services/DesktopNotifications.h"
 #include "platform/qt/services/QtMessageBox.h"
 #include "platform/qt/services/QtServices.h"
 #include "platform/qt/services/SingleInstance.h"
 #include "platform/services/DragSetting.h"
+#include "reminding/NotifyCommand.h"
+#include "reminding/UpcomingCommand.h"
 #include "shell/CommandLine.h"
 #include "shell/ConsoleServices.h"
 #include "shell/PrintCommand.h"
@@ -41,6 +46,15 @@ int runWithoutWindow(const ntx::CommandLine& line, int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return code(
             ntx::runSync(folder, {line.syncUrl, line.user, line.passwordFile}, console.messages()));
+    }
+    if (line.action == Action::Upcoming)
+        return code(ntx::runUpcoming(folder, ntx::SystemClock().today(), line.days, std::cout,
+                                     console.messages()));
+    if (line.action == Action::Notify) {
+        QCoreApplication app(argc, argv);
+        ntx::DesktopNotifications notifications;
+        return code(
+            ntx::runNotify(folder, ntx::SystemClock().today(), notifications, console.messages()));
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

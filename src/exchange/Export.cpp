@@ -13,6 +13,7 @@ namespace {
 // Rows read from a view at a time: enough to make each read cheap, few for the memory and
 // the length of one step.
 constexpr std::size_t kRowsAtOnce = 200;
+constexpr int kCardsCacheKilobytes = 16 * 1024;
 
 }  // namespace
 
@@ -31,6 +32,8 @@ ExportPass::~ExportPass() {
 
 void ExportPass::closeFiles() {
     view_.reset();
+    cache_.reset();
+    cards_.reset();
     if (peopleOpen_) people_.close();
     if (remindersOpen_) reminders_.close();
     peopleOpen_ = remindersOpen_ = false;
@@ -52,8 +55,12 @@ bool ExportPass::begin() {
     if (request_.format == ExchangeFormat::Csv) out_ << csvHeader();
     view_ = std::make_unique<View>(people_, request_.people);
     if (!view_->isValid()) return fail("The selection of people cannot be read.");
-    if (request_.format != ExchangeFormat::Csv)
+    if (request_.format != ExchangeFormat::Csv) {
         cards_ = std::make_unique<KeptCards>(people_.database(), people_.def());
+        // Each person's card is looked up beside their record, in another part of the file:
+        // a fixed, larger share of its pages in memory keeps them from pushing each other out.
+        cache_ = std::make_unique<PageCacheScope>(people_.database(), kCardsCacheKilobytes);
+    }
     total_ = view_->count().valueOr(0);
     phase_ = Phase::People;
     return true;
@@ -118,6 +125,9 @@ bool ExportPass::writeRows(bool reminders, std::chrono::steady_clock::time_point
         if (!rows)
             return fail(reminders ? "The Reminder file could not be read."
                                   : "The Birthday file could not be read.");
+        // The cards of the rows read together are read in one read of the file, not one each.
+        std::optional<ReadTogether> together;
+        if (cards_) together.emplace(people_.database());
         for (const ViewRow& row : *rows) {
             out_ << (reminders ? reminderEvent(row.values, row.rowid, request_.stamp)
                                : personText(row));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "exchange/ExchangeFormat.h"
+#include "platform/store/BatchWrite.h"
 #include "platform/store/FileAccessManager.h"
 #include "platform/store/KeptCards.h"
 #include "platform/store/View.h"
@@ -83,6 +84,7 @@ class ExportPass {
     std::optional<KeyPosition> after_;
     std::unique_ptr<BirthdayEvents> events_;
     std::unique_ptr<KeptCards> cards_;
+    std::unique_ptr<PageCacheScope> cache_;
     std::vector<std::pair<std::int64_t, KeptCard>> newCards_;
     std::int64_t total_ = 0;
     std::int64_t done_ = 0;

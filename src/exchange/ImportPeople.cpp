@@ -25,9 +25,10 @@ bool confirmed(AppContext& app, const ImportSummary& plan, const std::string& fi
     const std::size_t lines = plan.problems.size() + plan.notices.size() + plan.extras.size();
     const bool more = lines > kSummaryLinesShown ||
                       plan.problemsLeftOut + plan.noticesLeftOut + plan.extrasLeftOut > 0;
-    const std::string text = "Importing " + file + ":||" +
-                             joined(importReport(plan, kSummaryLinesShown)) +
-                             "||Add these people to the Birthday file now?";
+    const std::string text =
+        "Importing " + file + ":||" + joined(importReport(plan, kSummaryLinesShown)) +
+        (plan.updated > 0 ? "||Add and update these people in the Birthday file now?"
+                          : "||Add these people to the Birthday file now?");
     for (;;) {
         const int answer =
             app.ui.messages.show({"Import People...", text, MessageIcon::Question,

@@ -113,8 +113,13 @@ void putOwnText(RecordBuffer& person, int field, std::string_view text, ReadOutc
 void addNotes(RecordBuffer& person, std::string_view text, ReadOutcome& outcome) {
     if (trimmed(text).empty()) return;
     std::string notes = person.memo();
-    if (!notes.empty()) notes += "\n\n";
-    notes += text;
+    // Text the notes hold already is not added twice (a birthday kept in the notes comes back
+    // in the notes of a card this program wrote); notes that the text holds give way to it.
+    if (notes.find(text) != std::string::npos) return;
+    if (text.find(notes) != std::string::npos)
+        notes = text;
+    else
+        notes += "\n\n" + std::string(text);
     const std::size_t given = characterCount(notes);
     if (given > static_cast<std::size_t>(kMemoCapacity)) {
         outcome.notices.push_back("the notes are cut to " + count(kMemoCapacity) + " characters (" +

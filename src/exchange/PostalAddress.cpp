@@ -87,6 +87,48 @@ std::string PostalAddress::oneLine() const {
     return out;
 }
 
+std::optional<std::vector<std::string>> letterLines(const PostalAddress& a) {
+    std::vector<std::string> lines;
+    for (const std::string& part :
+         {a.street, a.extended, a.poBox, joinedWith({&a.locality, &a.region, &a.postcode}, " "),
+          a.country}) {
+        if (part.find('\n') != std::string::npos) return std::nullopt;
+        if (!trimmed(part).empty()) lines.push_back(trimmed(part));
+    }
+    if (lines.size() > kLines) return std::nullopt;
+    return lines;
+}
+
+std::optional<PostalAddress> addressOfLetterLines(std::vector<std::string> lines,
+                                                  const std::string& region,
+                                                  const std::string& postcode) {
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    const std::string suffix = joinedWith({&region, &postcode}, " ");
+    if (suffix.empty()) return std::nullopt;
+    std::size_t town = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line == suffix ||
+            (line.size() > suffix.size() &&
+             line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+             line[line.size() - suffix.size() - 1] == ' '))
+            town = i;
+    }
+    if (town == lines.size() || town > 2 || lines.size() - town > 2) return std::nullopt;
+    PostalAddress a;
+    if (town >= 1) a.street = lines[0];
+    if (town >= 2) a.extended = lines[1];
+    a.locality =
+        trimmed(std::string_view(lines[town])
+                    .substr(0, lines[town].size() - std::min(lines[town].size(), suffix.size())));
+    a.region = region;
+    a.postcode = postcode;
+    if (town + 1 < lines.size()) a.country = lines[town + 1];
+    // Only an address that gives back exactly these lines.
+    if (letterLines(a) != std::optional(lines)) return std::nullopt;
+    return a;
+}
+
 PostalAddress addressFromParts(const std::vector<std::string>& parts) {
     PostalAddress a;
     std::string* const fields[] = {&a.poBox,  &a.extended, &a.street, &a.locality,

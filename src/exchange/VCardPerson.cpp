@@ -157,16 +157,20 @@ std::vector<std::string> labels(const Card& card, const VCardProperty* adr) {
 }
 
 // The address lines as this program writes them: the label holds the five address lines,
-// the first of them the address name, and the address's parts hold lines 2 to 5 one to one
-// (street, extended address, locality, country). A label of that shape is taken line for
-// line; any other label is only a rendering of the address.
+// the first of them the address name, and the address's parts hold lines 2 to 5 either as
+// the lines of a letter or one to one (street, extended address, locality, country). A
+// label of either shape is taken line for line; any other label is only a rendering of the
+// address.
 bool putOwnLines(RecordBuffer& person, const PostalAddress& a, const std::string& label,
                  ReadOutcome& outcome) {
     std::vector<std::string> lines = splitLines(label);
     if (lines.size() > 5 || !a.poBox.empty()) return false;
     lines.resize(5);
-    if (lines[1] != a.street || lines[2] != a.extended || lines[3] != a.locality ||
-        lines[4] != a.country)
+    const bool oneToOne = lines[1] == a.street && lines[2] == a.extended &&
+                          lines[3] == a.locality && lines[4] == a.country;
+    std::optional<std::vector<std::string>> letter = letterLines(a);
+    if (letter) letter->resize(4);
+    if (!oneToOne && (!letter || !std::equal(letter->begin(), letter->end(), lines.begin() + 1)))
         return false;
     for (int i = 0; i < 5; ++i) putText(person, bir::ADD1 + i, lines[i], outcome);
     putText(person, bir::STATECODE, a.region, outcome);

@@ -8,6 +8,7 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/KeptCardText.h"
 #include "exchange/PersonSource.h"
+#include "exchange/PostalAddress.h"
 #include "exchange/VCardNames.h"
 #include "exchange/VCardProperty.h"
 
@@ -94,6 +95,27 @@ void writeBirth(CardLines& c) {
     c.addText(c.v4() ? "BIRTHPLACE" : vcard::kBirthPlace3, c.text(bir::PLACEBORN));
 }
 
+// The address's parts: the lines of a letter (street lines, "town region postcode", country)
+// go into the parts they came from, so that other programs see the town as the town; other
+// lines go one to one (street, extended address, locality, country). The label holds the
+// lines either way.
+std::string addressParts(const CardLines& c) {
+    std::vector<std::string> lines;
+    for (int f = bir::ADD2; f <= bir::ADD5; ++f) lines.push_back(c.text(f));
+    PostalAddress a;
+    if (auto letter = addressOfLetterLines(lines, c.text(bir::STATECODE), c.text(bir::POSTCODE)))
+        a = *letter;
+    else
+        a = PostalAddress{
+            {},      lines[1], lines[0], lines[2], c.text(bir::STATECODE), c.text(bir::POSTCODE),
+            lines[3]};
+    std::string out;
+    for (const std::string* part :
+         {&a.poBox, &a.extended, &a.street, &a.locality, &a.region, &a.postcode, &a.country})
+        out += (part == &a.poBox ? "" : ";") + escapeText(*part);
+    return out;
+}
+
 void writeAddress(CardLines& c) {
     std::string label;
     int lastLine = -1;
@@ -104,10 +126,7 @@ void writeAddress(CardLines& c) {
     // An address name alone is no address.
     if (lastLine <= bir::ADD1 && c.text(bir::STATECODE).empty() && c.text(bir::POSTCODE).empty())
         return;
-    const std::string parts =
-        ";" + escapeText(c.text(bir::ADD3)) + ";" + escapeText(c.text(bir::ADD2)) + ";" +
-        escapeText(c.text(bir::ADD4)) + ";" + escapeText(c.text(bir::STATECODE)) + ";" +
-        escapeText(c.text(bir::POSTCODE)) + ";" + escapeText(c.text(bir::ADD5));
+    const std::string parts = addressParts(c);
     if (c.v4()) {
         c.add("ADR;TYPE=home" + (label.empty() ? "" : ";LABEL=" + paramValue(label)) + ":" + parts);
     } else {
@@ -183,6 +202,8 @@ EmbeddedPhoto embeddedPhoto(const std::string& path) {
 }
 
 std::string foldedLine(const std::string& line) {
+    // Most lines fit: they go out as they are.
+    if (line.size() <= 75) return line + "\r\n";
     std::string out;
     out.reserve(line.size() + line.size() / 70 * 3 + 2);
     std::size_t width = 0;

@@ -26,6 +26,11 @@ constexpr OptionText kOptions[] = {
      "Writes everybody to FILE as vcard (4.0), vcard3, ical (iCalendar) or csv."},
     {"import", "FILE", "Adds the people of a vCard or CSV file."},
     {"dry-run", "", "With --import: tells what would be added and writes nothing."},
+    {"upcoming", "",
+     "Lists who has a birthday from today to 14 days on: date, name and the age they turn."},
+    {"days", "N", "With --upcoming: how many days on from today (0 to 366) instead of 14."},
+    {"notify", "",
+     "Sends one desktop notification of the birthdays and reminders due soon, and ends."},
     {"sync", "",
      "Syncs the people with a CardDAV address book: with URL and --user the account is saved "
      "(not the password); alone it uses the saved account."},
@@ -117,6 +122,29 @@ ParsedCommandLine sync(const QCommandLineParser& p) {
     return {line, {}};
 }
 
+ParsedCommandLine upcoming(const QCommandLineParser& p) {
+    if (const QString stray = strayOption(p, {"upcoming", "days", "notify"}); !stray.isEmpty())
+        return {std::nullopt, stray};
+    if (!p.positionalArguments().isEmpty())
+        return {std::nullopt,
+                QStringLiteral("Unknown argument %1.").arg(p.positionalArguments().front())};
+    CommandLine line;
+    if (p.isSet(QStringLiteral("notify"))) {
+        if (p.isSet(QStringLiteral("days")))
+            return {std::nullopt, QStringLiteral("--days goes with --upcoming.")};
+        line.action = CommandLine::Action::Notify;
+        return {line, {}};
+    }
+    line.action = CommandLine::Action::Upcoming;
+    if (p.isSet(QStringLiteral("days"))) {
+        bool number = false;
+        line.days = p.value(QStringLiteral("days")).toInt(&number);
+        if (!number || line.days < 0 || line.days > 366)
+            return {std::nullopt, QStringLiteral("--days takes a number of days from 0 to 366.")};
+    }
+    return {line, {}};
+}
+
 }  // namespace
 
 ParsedCommandLine parseCommandLine(const QStringList& arguments) {
@@ -138,16 +166,20 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
 
     const int uses =
         (p.isSet(QStringLiteral("print")) ? 1 : 0) + (p.isSet(QStringLiteral("export")) ? 1 : 0) +
-        (p.isSet(QStringLiteral("import")) ? 1 : 0) + (p.isSet(QStringLiteral("sync")) ? 1 : 0);
+        (p.isSet(QStringLiteral("import")) ? 1 : 0) +
+        (p.isSet(QStringLiteral("upcoming")) ? 1 : 0) +
+        (p.isSet(QStringLiteral("notify")) ? 1 : 0) + (p.isSet(QStringLiteral("sync")) ? 1 : 0);
     if (p.isSet(QStringLiteral("help"))) {
         CommandLine line;
         line.action = CommandLine::Action::Help;
         return {line, {}};
     }
     if (uses != 1)
-        return {std::nullopt,
-                uses == 0 ? QStringLiteral("Nothing to do.")
-                          : QStringLiteral("One of --print, --export, --import and --sync.")};
+        return {std::nullopt, uses == 0 ? QStringLiteral("Nothing to do.")
+                                        : QStringLiteral("One of --print, --export, --import, "
+                                                         "--upcoming, --notify and --sync.")};
+    if (p.isSet(QStringLiteral("upcoming")) || p.isSet(QStringLiteral("notify")))
+        return upcoming(p);
     if (p.isSet(QStringLiteral("sync"))) return sync(p);
     if (p.isSet(QStringLiteral("print"))) {
         if (const QString stray = strayOption(p, {"print", "pdf", "month", "answer", "person"});
@@ -172,6 +204,8 @@ QString commandLineUsage() {
         "[--person \"LAST, FIRST\"]\n"
         "       natalix --export vcard|vcard3|ical|csv FILE\n"
         "       natalix --import FILE [--dry-run]\n"
+        "       natalix --upcoming [--days N]\n"
+        "       natalix --notify\n"
         "       natalix --sync [URL --user NAME] [--password-file FILE]\n"
         "       natalix --help\n"
         "\n"

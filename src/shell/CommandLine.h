@@ -6,6 +6,8 @@
 //   natalix --print PROCEDURE --pdf FILE [--month N] [--answer yes|no] [--person "LAST, FIRST"]
 //   natalix --export vcard|vcard3|ical|csv FILE
 //   natalix --import FILE [--dry-run]
+//   natalix --upcoming [--days N]
+//   natalix --notify
 //   natalix --sync [URL --user NAME] [--password-file FILE]
 //   natalix --help
 
@@ -17,13 +19,14 @@ namespace ntx {
 
 // How a run without a window ends.
 enum class ExitCode : int {
-    Done = 0,      // the PDF, the export, the import or the sync was done (or the dry run told)
+    Done = 0,      // the PDF, the export, the import or the sync was done (or the dry run told),
+                   // the birthdays to come were listed or the notification sent
     Failed = 1,    // it could not be done; the reason went to standard error
     WrongUse = 2,  // the arguments were wrong; the usage went to standard error
 };
 
 struct CommandLine {
-    enum class Action { OpenWindow, Print, Export, Import, Sync, Help };
+    enum class Action { OpenWindow, Print, Export, Import, Upcoming, Notify, Sync, Help };
     Action action = Action::OpenWindow;
 
     // --print
@@ -37,6 +40,9 @@ struct CommandLine {
     QString format;  // "vcard", "vcard3", "ical" or "csv"
     QString file;
     bool dryRun = false;
+
+    // --upcoming
+    int days = 14;  // how many days on from today
 
     // --sync: the account's address (empty: the saved account), user name and password file
     QString syncUrl;

@@ -6,6 +6,9 @@
 #include "maintenance/UpdateAges.h"
 #include "maintenance/Win_BackupData.h"
 #include "reminders/BrowseReminders.h"
+#include "reminding/BrowseUpcomingBirthdays.h"
+#include "reminding/Win_FindPeople.h"
+#include "reminding/Win_ReminderSettings.h"
 #include "reports/Labels_Rpt.h"
 #include "reports/PrintA_BirthdayBook.h"
 #include "reports/PrintA_BirthdayBookWithNotes.h"
@@ -45,6 +48,13 @@ constexpr FrameMenuEntry kMenus[] = {
     {-9, 0, true, "&Browse", "?BROWSEMENU", "", ""},
     {-10, -9, false, "&Birthdays", "?BROWSEBIRTHDAYS", "", "", BrowseBirthdays::kProcedure},
     {-11, -9, false, "&Reminders", "?BROWSEREMINDERS", "", "", BrowseReminders::kProcedure},
+    {-55, -9, false, "&Upcoming Birthdays", "?BROWSEUPCOMING",
+     "Birthdays and reminders from today to the days ahead", "",
+     BrowseUpcomingBirthdays::kProcedure},
+    // Ctrl+F here reaches every window of the frame: the birthday list, the upcoming window.
+    {-56, -9, false, "&Find...", "?BROWSEFIND",
+     "Find people by any part of a name, an e-mail address or a phone number", "Ctrl+F",
+     Win_FindPeople::kProcedure},
     {-12, 0, true, "&Reports", "?WINDOWREPORTS", "", ""},
     {-13, -12, true, "Birthdays", "?REPORTSBIRTHDAYS", "", ""},
     {-14, -13, false, "Birthdays by Month (Notes excluded)", "?RPTBYMONTH", "", "",
@@ -86,6 +96,9 @@ constexpr FrameMenuEntry kMenus[] = {
     {-33, 0, true, "&Maintenance", "?MAINTENANCE", "", ""},
     {-34, -33, false, "Auto Update Ages", "?MAINTENANCEAUTOUPDATEALLAGES", "", "",
      UpdateAges::kProcedure},
+    {-58, 0, true, "&Options", "?OPTIONSMENU", "", ""},
+    {-59, -58, false, "Birthday &Notifications...", "?OPTIONSNOTIFICATIONS",
+     "When and how far ahead Natalix tells of birthdays", "", Win_ReminderSettings::kProcedure},
     {-35, 0, true, "&Window", "?WINDOWMENU", "Create and Arrange windows", ""},
     {-36, -35, false, "T&ile", "?TILE", "Make all open windows visible", ""},
     {-37, -35, false, "&Cascade", "?CASCADE", "Stack all open windows", ""},
@@ -103,6 +116,8 @@ constexpr FrameToolEntry kTools[] = {
      BrowseBirthdays::kProcedure},
     {-47, true, "Reminders", "?REMBUT", "Browse Reminder's", "Reminder3.ico",
      BrowseReminders::kProcedure},
+    {-57, true, "Upcoming", "?UPCOMINGBUT", "Upcoming Birthdays", "Calendar2.ico",
+     BrowseUpcomingBirthdays::kProcedure},
     {-48, false, "", "?GLO:ANYREMINDERS", "", ""},
     {-49, true, "Calendar", "?CALENDAR", "View Calendar", "Calendar2.ico"},
     {-50, true, "Backup", "?BUPBUT", "Create a data backup copy", "USB2.ico",

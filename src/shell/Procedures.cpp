@@ -4,6 +4,7 @@
 #include <QTabBar>
 
 #include "birthdays/BrowseBirthdays.h"
+#include "birthdays/UpdateBirthdays.h"
 #include "data/AppContext.h"
 #include "data/ThreadContext.h"
 #include "exchange/ExportPeople.h"
@@ -11,6 +12,9 @@
 #include "maintenance/UpdateAges.h"
 #include "maintenance/Win_BackupData.h"
 #include "reminders/BrowseReminders.h"
+#include "reminding/BrowseUpcomingBirthdays.h"
+#include "reminding/Win_FindPeople.h"
+#include "reminding/Win_ReminderSettings.h"
 #include "reports/ReportProcedures.h"
 #include "reports/Win_SelectMonth.h"
 #include "reports/engine/ReportRun.h"
@@ -40,6 +44,34 @@ void registerLists(AppContext& app, Main& frame) {
                                QObject::connect(list, &BrowseReminders::closing, &frame,
                                                 &Main::recountReminders, Qt::UniqueConnection);
                        });
+}
+
+// The upcoming birthdays and the search for people, and the person form they open on their
+// own threads (they know it only by its name).
+void registerReminding(AppContext& app, Main& frame) {
+    app.procedures.add(BrowseUpcomingBirthdays::kProcedure, ProcedureRun::NewThread,
+                       [&app, &frame](const ProcedureCall&) {
+                           BrowseUpcomingBirthdays::start(app, frame.mdiArea());
+                       });
+    app.procedures.add(
+        Win_FindPeople::kProcedure, ProcedureRun::NewThread,
+        [&app, &frame](const ProcedureCall&) { Win_FindPeople::start(app, frame.mdiArea()); });
+    app.procedures.add(Win_ReminderSettings::kProcedure, ProcedureRun::CallersThread,
+                       [&app](const ProcedureCall& call) {
+                           Win_ReminderSettings::run(app, *call.callerThread, call.caller,
+                                                     call.done);
+                       });
+    // An open birthday list shows what the form saved.
+    app.procedures.add(
+        UpdateBirthdays::kProcedure, ProcedureRun::CallersThread,
+        [&app, &frame](const ProcedureCall& call) {
+            UpdateBirthdays::run(
+                app, *call.callerThread, call.caller, [&frame, done = call.done](std::uint8_t) {
+                    for (auto* list : frame.mdiArea()->findChildren<BrowseBirthdays*>())
+                        list->showFileChanges();
+                    if (done) done();
+                });
+        });
 }
 
 void registerReports(AppContext& app, Main& frame) {
@@ -91,6 +123,7 @@ void registerExchange(AppContext& app, Main& frame) {
 
 void registerProcedures(AppContext& app, Main& frame) {
     registerLists(app, frame);
+    registerReminding(app, frame);
     app.procedures.add(AboutProgram::kProcedure, ProcedureRun::NewThread,
                        [&app, &frame](const ProcedureCall&) { AboutProgram::start(app, &frame); });
     registerReports(app, frame);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "data/AppContext.h"
 #include "data/ThreadContext.h"
@@ -11,8 +12,10 @@
 #include "platform/qt/Artwork.h"
 #include "platform/qt/FocusColouring.h"
 #include "platform/qt/ProcedureWindow.h"
+#include "platform/qt/services/DesktopNotifications.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/store/StoreFile.h"
+#include "reminding/BirthdayNotifier.h"
 #include "shell/Main.h"
 
 namespace ntx {
@@ -67,6 +70,10 @@ int Startup::run(Parts& parts, const std::function<void(Main&)>& frameOpened) {
         QObject::connect(&parts.instance, &SingleInstance::showRequested, &frame,
                          [&frame] { bringToFront(&frame); });
         frame.open();
+        // The birthday notifications, once the frame has shown itself.
+        DesktopNotifications notifications;
+        BirthdayNotifier notifier(app, first, &frame, notifications);
+        QTimer::singleShot(0, &notifier, &BirthdayNotifier::start);
         if (frameOpened) frameOpened(frame);
         if (frame.isVisible()) QApplication::exec();
     }

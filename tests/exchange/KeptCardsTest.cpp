@@ -196,6 +196,68 @@ TEST_F(KeptCards, TheCardFollowsItsPersonAndIsNotGivenToAnother) {
     EXPECT_TRUE(again.outcome) << again.outcome.error();
 }
 
+// A birthday without a year goes out again as it came, and reading our card back keeps it in
+// the notes once.
+TEST_F(KeptCards, ABirthdayWithoutAYearGoesOutAsItCameAndReadsBackOnce) {
+    ASSERT_EQ(
+        importText("a.vcf",
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nBDAY:--0315\r\nEND:VCARD\r\n")
+            .added,
+        1);
+    const std::string out = exportText(ExchangeFormat::VCard4);
+    EXPECT_THAT(out, HasSubstr("BDAY:--0315\r\n"));
+    StoreFixture there;
+    ASSERT_EQ(
+        importPeople(there.people(), f.folder / "out.vcf", ImportMode::Write, test::today()).added,
+        1);
+    EXPECT_EQ(test::peopleInFile(there.people()).at(0).memo,
+              test::peopleInFile(f.people()).at(0).memo);
+    EXPECT_EQ(test::peopleInFile(there.people()).at(0).memo, "Birthday: 15 March (no year given)");
+}
+
+// An address read from another program goes out in the parts it came in (the town as the
+// town), and what our own card says reads back into the same address lines.
+TEST(CardAddress, AnAddressGoesOutInThePartsItCameIn) {
+    struct Case {
+        const char* adr;
+        const char* out;  // the parts written, in both versions
+    };
+    const Case cases[] = {
+        {";Flat 2;9 Home St;York;NYK;YO1 7HH;United Kingdom",
+         ";Flat 2;9 Home St;York;NYK;YO1 7HH;United Kingdom"},
+        {";;12 Rue Haute;Paris;;75004;France", ";;12 Rue Haute;Paris;;75004;France"},
+        {";;1 Main St;Springfield;IL;62701;", ";;1 Main St;Springfield;IL;62701;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adr);
+        StoreFixture here;
+        const auto path = here.folder / "in.vcf";
+        std::ofstream(path, std::ios::binary)
+            << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nADR;TYPE=HOME:" << c.adr
+            << "\r\nEND:VCARD\r\n";
+        ASSERT_EQ(importPeople(here.people(), path, ImportMode::Write, test::today()).added, 1);
+        for (const ExchangeFormat format : {ExchangeFormat::VCard4, ExchangeFormat::VCard3}) {
+            ExportRequest request;
+            request.format = format;
+            request.file = here.folder / ("out" + formatExtension(format));
+            request.people = birthdayTabPeople(0);
+            ASSERT_TRUE(exportPeople(here.people(), here.reminders(), request).outcome);
+            EXPECT_THAT(unfolded(readText(request.file)),
+                        HasSubstr(":" + std::string(c.out) + "\r\n"));
+            StoreFixture there;
+            ASSERT_EQ(
+                importPeople(there.people(), request.file, ImportMode::Write, test::today()).added,
+                1);
+            const RecordValues a = test::peopleInFile(here.people()).at(0);
+            const RecordValues b = test::peopleInFile(there.people()).at(0);
+            for (int f = bir::ADD1; f <= bir::ADD5; ++f)
+                EXPECT_EQ(a.fields[f].text, b.fields[f].text) << test::fieldName(f);
+            for (int f : {bir::STATECODE, bir::POSTCODE})
+                EXPECT_EQ(a.fields[f].text, b.fields[f].text) << test::fieldName(f);
+        }
+    }
+}
+
 TEST_F(KeptCards, AFileOfTheLayoutBeforeGetsItsTableOfCardsAfterACopy) {
     test::addFull(f.people(), {.last = "Early", .first = "Eve"});
     runSqlite(bday(),

@@ -26,6 +26,9 @@ TEST(CommandLine, EachUseIsReadWithItsOptions) {
         {{"--export", "vcard3", "out.vcf"}, Action::Export, "out.vcf"},
         {{"--import", "in.csv"}, Action::Import, "in.csv"},
         {{"--import", "in.csv", "--dry-run"}, Action::Import, "in.csv"},
+        {{"--upcoming"}, Action::Upcoming, ""},
+        {{"--upcoming", "--days", "0"}, Action::Upcoming, ""},
+        {{"--notify"}, Action::Notify, ""},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = parseCommandLine(args(c.words));
@@ -42,6 +45,8 @@ TEST(CommandLine, EachUseIsReadWithItsOptions) {
     EXPECT_TRUE(print.line->answerYes);
     EXPECT_EQ(print.line->person, QStringLiteral("Bianchi, Luca"));
     EXPECT_TRUE(parseCommandLine(args({"--import", "a", "--dry-run"})).line->dryRun);
+    EXPECT_EQ(parseCommandLine(args({"--upcoming"})).line->days, 14);
+    EXPECT_EQ(parseCommandLine(args({"--days", "366", "--upcoming"})).line->days, 366);
 }
 
 TEST(CommandLine, AWrongUseSaysWhat) {
@@ -59,6 +64,16 @@ TEST(CommandLine, AWrongUseSaysWhat) {
         {"--import", "a", "--export", "csv", "b"},
         {"--dry-run"},
         {"stray"},
+        {"--upcoming", "--days", "367"},
+        {"--upcoming", "--days", "-1"},
+        {"--upcoming", "--days", "two"},
+        {"--upcoming", "--days"},
+        {"--upcoming", "x"},
+        {"--notify", "--days", "3"},
+        {"--upcoming", "--notify"},
+        {"--upcoming", "--pdf", "a.pdf"},
+        {"--export", "csv", "a", "--days", "3"},
+        {"--days", "3"},
     };
     for (const auto& words : wrong) {
         const ParsedCommandLine parsed = parseCommandLine(args(words));
@@ -70,8 +85,9 @@ TEST(CommandLine, AWrongUseSaysWhat) {
 // The usage names every option the parser takes.
 TEST(CommandLine, TheUsageListsEveryOption) {
     const QString usage = commandLineUsage();
-    for (const char* option : {"--print", "--pdf", "--month", "--answer", "--person", "--export",
-                               "--import", "--dry-run", "--help"}) {
+    for (const char* option :
+         {"--print", "--pdf", "--month", "--answer", "--person", "--export", "--import",
+          "--dry-run", "--upcoming", "--days", "--notify", "--help"}) {
         EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
     }
 }

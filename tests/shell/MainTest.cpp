@@ -54,6 +54,10 @@ TEST(MainFrame, MenusCaptionsUseNamesAndTips) {
         "&Browse [BROWSEMENU] ",
         "&Browse > &Birthdays [BROWSEBIRTHDAYS] ",
         "&Browse > &Reminders [BROWSEREMINDERS] ",
+        "&Browse > &Upcoming Birthdays [BROWSEUPCOMING] Birthdays and reminders from today to "
+        "the days ahead",
+        "&Browse > &Find... [BROWSEFIND] Find people by any part of a name, an e-mail address "
+        "or a phone number",
         "&Reports [WINDOWREPORTS] ",
         "&Reports > Birthdays [REPORTSBIRTHDAYS] ",
         "&Reports > Birthdays > Birthdays by Month (Notes excluded) [RPTBYMONTH] ",
@@ -83,6 +87,9 @@ TEST(MainFrame, MenusCaptionsUseNamesAndTips) {
         "&Reports > Phone and E-Mail Reports > E-Mail Address List [REPORTSOTHERREPORTSEMAILLIST] ",
         "&Maintenance [MAINTENANCE] ",
         "&Maintenance > Auto Update Ages [MAINTENANCEAUTOUPDATEALLAGES] ",
+        "&Options [OPTIONSMENU] ",
+        "&Options > Birthday &Notifications... [OPTIONSNOTIFICATIONS] When and how far ahead "
+        "Natalix tells of birthdays",
         "&Window [WINDOWMENU] Create and Arrange windows",
         "&Window > T&ile [TILE] Make all open windows visible",
         "&Window > &Cascade [CASCADE] Stack all open windows",
@@ -114,6 +121,7 @@ TEST(MainFrame, ToolbarButtonsTextsAndTips) {
     EXPECT_THAT(items, ElementsAreArray(QStringList{
                            "Birthdays [BROWSEBUT] Browse Birthdays",
                            "Reminders [REMBUT] Browse Reminder's",
+                           "Upcoming [UPCOMINGBUT] Upcoming Birthdays",
                            "text [GLO:ANYREMINDERS]",
                            "Calendar [CALENDAR] View Calendar",
                            "Backup [BUPBUT] Create a data backup copy",

@@ -24,7 +24,7 @@ KeptCards::KeptCards(const SqliteDatabase& db, const FileDef& def) : db_(db) {
     const std::string table = quoteIdentifier(def.label);
     const std::string check = cardCheckSql(def, "b");
     const std::pair<SqliteStatement*, std::string> statements[] = {
-        {&of_, "SELECT c.UID, c.CARD, c.REST, c.REV FROM " + cards + " c JOIN " + table +
+        {&of_, "SELECT c.UID, c.REST, c.REV FROM " + cards + " c JOIN " + table +
                    " b ON b._rowid_ = c.RECORD WHERE c.RECORD = ?1 AND c.RECORD_CHECK = " + check},
         {&withUid_,
          "SELECT c.RECORD FROM " + cards + " c JOIN " + table +
@@ -55,8 +55,10 @@ Result<std::optional<KeptCard>> KeptCards::of(std::int64_t rowid) {
     const int rc = of_.step();
     std::optional<KeptCard> found;
     if (rc == SQLITE_ROW) {
-        found = KeptCard{std::string(of_.columnText(0)), std::string(of_.columnText(1)),
-                         std::string(of_.columnText(2)), std::string(of_.columnText(3))};
+        found = KeptCard{std::string(of_.columnText(0)),
+                         {},
+                         std::string(of_.columnText(1)),
+                         std::string(of_.columnText(2))};
     }
     // Reset at once: a statement left running holds its read cursor through later writes.
     of_.reset();
@@ -93,6 +95,17 @@ Status KeptCards::keep(std::int64_t rowid, const KeptCard& card) {
         rc == SQLITE_DONE ? Status{} : cardFailure(db_, ErrorCode::RecordUpdateError);
     keep_.reset();
     return done;
+}
+
+ReadTogether::ReadTogether(const SqliteDatabase& db) {
+    if (sqlite3_get_autocommit(db.handle()) == 0) return;
+    SqliteStatement begin;
+    held_ = end_.prepare(db, "COMMIT") == SQLITE_OK && begin.prepare(db, "BEGIN") == SQLITE_OK &&
+            begin.step() == SQLITE_DONE;
+}
+
+ReadTogether::~ReadTogether() {
+    if (held_) end_.step();
 }
 
 std::string newCardUid() {

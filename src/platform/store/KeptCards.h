@@ -33,7 +33,8 @@ class KeptCards {
     KeptCards(const SqliteDatabase& db, const FileDef& def);
     [[nodiscard]] const Status& ready() const { return ready_; }
 
-    // The card kept with the record `rowid`; nothing when it has none.
+    // The card kept with the record `rowid` (its UID, REST and REV, not the whole text, which
+    // is long and seldom needed); nothing when it has none.
     Result<std::optional<KeptCard>> of(std::int64_t rowid);
     // The record whose card has `uid`; 0 when none does.
     Result<std::int64_t> recordWithUid(std::string_view uid);
@@ -49,6 +50,21 @@ class KeptCards {
     SqliteStatement keep_;
     SqliteStatement dropStale_;
     Status ready_;
+};
+
+// Holds one read transaction on the file while it exists, unless one is open already: many
+// short reads (a card per person written) then take the file's lock and check its journal
+// once, not each on its own.
+class ReadTogether {
+  public:
+    explicit ReadTogether(const SqliteDatabase& db);
+    ~ReadTogether();
+    ReadTogether(const ReadTogether&) = delete;
+    ReadTogether& operator=(const ReadTogether&) = delete;
+
+  private:
+    SqliteStatement end_;
+    bool held_ = false;
 };
 
 // A new UID for a card: "urn:uuid:" and a random (version 4) UUID.

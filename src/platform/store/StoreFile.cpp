@@ -152,10 +152,12 @@ std::string cardCheckSql(const FileDef& def, std::string_view row) {
     return sql;
 }
 
+// The whole card comes last: it is long, and reading the columns before it never walks the
+// pages it overflows into.
 std::string cardTableSql(const FileDef& def) {
     return "CREATE TABLE IF NOT EXISTS " + quoteIdentifier(def.cards.table) +
-           " (RECORD INTEGER PRIMARY KEY, UID TEXT NOT NULL UNIQUE, CARD TEXT NOT NULL, REST "
-           "TEXT NOT NULL DEFAULT '', REV TEXT NOT NULL DEFAULT '', RECORD_CHECK TEXT NOT NULL)";
+           " (RECORD INTEGER PRIMARY KEY, UID TEXT NOT NULL UNIQUE, REST TEXT NOT NULL DEFAULT "
+           "'', REV TEXT NOT NULL DEFAULT '', RECORD_CHECK TEXT NOT NULL, CARD TEXT NOT NULL)";
 }
 
 std::string keysSchemaSql(const FileDef& def) {
