@@ -111,16 +111,6 @@ class SyncPass {
     }
 
     Status openBook(const QUrl& url) {
-        DavResult<AddressBookInfo> book = readAddressBook(http_, url);
-        if (!book && book.problem() != DavProblem::NotFound) return davFailure(book.error());
-        if (!book) {
-            DavResult<CardDavAccount> account = discoverAddressBooks(http_, url);
-            if (!account) return davFailure(account.error());
-            book = account->books.front();
-        }
-        book_ = *book;
-        summary_.book = book_.url;
-        collection_ = std::make_unique<CardDavCollection>(http_, book_.url);
         if (Status s = people_.open(); !s) return s;
         opened_ = true;
         state_ = std::make_unique<SyncState>(people_.database(), people_.def());
@@ -129,13 +119,32 @@ class SyncPass {
         if (!cards_->ready()) return cards_->ready();
         writer_ = std::make_unique<PeopleWriter>(people_);
         if (!writer_->status()) return writer_->status();
-        const std::string bookId = book_.url.toString(QUrl::RemoveUserInfo).toStdString();
-        if (Status s = inTransaction([&] { return state_->useBook(bookId); }); !s) return s;
+        Result<std::string> was = state_->book();
+        if (!was) return was.failure();
+
+        DavResult<AddressBookInfo> book = readAddressBook(http_, url);
+        if (!book && book.problem() != DavProblem::NotFound) return davFailure(book.error());
+        if (!book) {
+            DavResult<CardDavAccount> account = discoverAddressBooks(http_, url);
+            if (!account) return davFailure(account.error());
+            // The book synced with before, when the account has several.
+            book = account->books.front();
+            for (const AddressBookInfo& b : account->books)
+                if (bookId(b) == *was) book = b;
+        }
+        book_ = *book;
+        summary_.book = book_.url;
+        collection_ = std::make_unique<CardDavCollection>(http_, book_.url);
+        if (Status s = inTransaction([&] { return state_->useBook(bookId(book_)); }); !s) return s;
         Result<std::map<std::string, SyncedPerson>> all = state_->all();
         if (!all) return all.failure();
         states_ = std::move(*all);
         for (const auto& [uid, st] : states_) byPath_[st.path] = uid;
         return {};
+    }
+
+    static std::string bookId(const AddressBookInfo& b) {
+        return b.url.toString(QUrl::RemoveUserInfo).toStdString();
     }
 
     // Everybody here with their cards; a person without one gets one now, so that their UID
@@ -273,8 +282,13 @@ class SyncPass {
         const bool changedHere = st == states_.end() || st->second.hash != syncedHash(p.values);
         RecordValues values = there.person;
         if (changedHere) {
+            // Without a state (a card written by a sync stopped before it kept the state) the
+            // person's own card, read back, stands for the last agreement.
             const std::optional<RecordValues> base =
-                st == states_.end() ? std::nullopt : syncedFromText(st->second.base, people_.def());
+                st == states_.end()
+                    ? std::optional<RecordValues>(
+                          personFromCardText(cardOf(p).toStdString(), today_).person)
+                    : syncedFromText(st->second.base, people_.def());
             const MergedPerson m = mergeSynced(base, p.values, there.person);
             if (m.conflict) saveConflict(p.values, c.text);
             values = completed(withSyncedFieldsOf(p.values, m.person));

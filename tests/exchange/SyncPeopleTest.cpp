@@ -3,14 +3,20 @@
 // own writes or by the stock sqlite3 client.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QThread>
 #include <QUuid>
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <set>
 
 #include "exchange/ExchangeFixture.h"
 #include "exchange/SyncPeople.h"
 #include "platform/dav/CardDavCollection.h"
+#include "platform/dav/CardDavDiscovery.h"
+#include "platform/dav/DavBodies.h"
+#include "platform/dav/DavMultistatus.h"
 #include "support/DavServer.h"
 
 namespace ntx {
@@ -267,6 +273,150 @@ TEST_P(SyncPeople, AWrongPasswordOrNoServerChangesNothingHere) {
         EXPECT_EQ(http->sent("PUT"), 0);
     }
     EXPECT_EQ(here(), before);
+}
+
+TEST_P(SyncPeople, TheBookSyncedWithStaysTheOneWhenTheAccountGetsAnother) {
+    for (const test::Person& p : test::samplePeople()) test::addFull(store_.people(), p);
+    const SyncSummary first = sync();
+    DavResult<CardDavAccount> account = discoverAddressBooks(*other_, server_->root());
+    ASSERT_TRUE(account.ok());
+    // A book another program makes, sorting before ours.
+    QUrl other = account->home.resolved(QUrl(QStringLiteral("aaa-phone/")));
+    DavResult<DavReply> made = other_->send({"MKCOL",
+                                             other,
+                                             dav::mkcolAddressBookBody(QStringLiteral("Phone")),
+                                             "application/xml",
+                                             {},
+                                             {},
+                                             false});
+    ASSERT_TRUE(made.ok());
+    ASSERT_EQ(made->status, 201);
+
+    const SyncSummary again = sync();
+    EXPECT_EQ(counts(again), "server 0/0/0 here 0/0/0 conflicts 0");
+    EXPECT_EQ(davPath(again.book), davPath(first.book));
+    EXPECT_EQ(lastHttp_->sent("PUT"), 0);
+}
+
+// Runs the program's command line in the data folder with the password in the environment.
+class SyncCommand {
+  public:
+    SyncCommand(const std::filesystem::path& folder, const QString& password) {
+        process_.setWorkingDirectory(QString::fromStdString(folder.string()));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NATALIX_SYNC_PASSWORD"), password);
+        process_.setProcessEnvironment(env);
+    }
+    void start(const QStringList& arguments) {
+        process_.start(QStringLiteral(NATALIX_BINARY), QStringList{"--sync"} + arguments);
+        process_.waitForStarted();
+    }
+    int run(const QStringList& arguments) {
+        start(arguments);
+        process_.waitForFinished(120000);
+        out = QString::fromUtf8(process_.readAllStandardOutput());
+        err = QString::fromUtf8(process_.readAllStandardError());
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+    void kill() {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    QProcess process_;
+    QString out;
+    QString err;
+};
+
+TEST_P(SyncPeople, TheCommandLineSavesTheAccountPrintsItsSummaryAndTellsFailures) {
+    for (const test::Person& p : test::samplePeople()) test::addFull(store_.people(), p);
+    SyncCommand first(store_.folder.path(), server_->password());
+    ASSERT_EQ(first.run({server_->root().toString(), QStringLiteral("--user"), server_->user()}), 0)
+        << first.err.toStdString();
+    EXPECT_EQ(first.out, QStringLiteral("server: 3 added, 0 changed, 0 deleted\n"
+                                        "here: 0 added, 0 changed, 0 deleted\n"
+                                        "conflicts: 0, saved in Sync conflicts\n"));
+    const std::string ini = test::readBytes(store_.folder.path() / "NTX.ini");
+    EXPECT_NE(ini.find(server_->root().toString().toStdString()), std::string::npos);
+    EXPECT_EQ(ini.find(server_->password().toStdString()), std::string::npos);
+
+    SyncCommand again(store_.folder.path(), server_->password());
+    ASSERT_EQ(again.run({}), 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.startsWith(QStringLiteral("server: 0 added, 0 changed, 0 deleted\n")));
+
+    const struct {
+        QStringList arguments;
+        int code;
+        const char* says;
+    } failures[] = {
+        {{QStringLiteral("http://192.0.2.1/dav/"), QStringLiteral("--user"), QStringLiteral("a")},
+         1,
+         "plain http"},
+        {{server_->root().toString()}, 2, "--user"},
+        {{QStringLiteral("--user"), QStringLiteral("a")}, 2, "--user"},
+        {{QStringLiteral("--password-file"), QStringLiteral("/nonexistent/pw")},
+         1,
+         "/nonexistent/pw"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.arguments.join(' ').toStdString());
+        SyncCommand c(store_.folder.path(), server_->password());
+        EXPECT_EQ(c.run(f.arguments), f.code);
+        EXPECT_TRUE(c.err.contains(QString::fromUtf8(f.says))) << c.err.toStdString();
+    }
+    if (server_->checksPasswords()) {
+        SyncCommand wrong(store_.folder.path(), QStringLiteral("wrong"));
+        EXPECT_EQ(wrong.run({}), 1);
+        EXPECT_TRUE(wrong.err.contains(QStringLiteral("user name or password")))
+            << wrong.err.toStdString();
+    }
+}
+
+TEST_P(SyncPeople, SyncsKilledAtAnyMomentAreFinishedByTheNextWithoutDuplicatesOrLosses) {
+    constexpr int kHere = 40;
+    constexpr int kThere = 20;
+    for (int i = 0; i < kHere; ++i)
+        test::addFull(store_.people(), {.last = "Here" + std::to_string(i), .first = "P"});
+    // Cards on the server before the first sync, in the book discovery will find.
+    const SyncSummary empty = [&] {
+        test::StoreFixture other;
+        DavHttp http(server_->user(), server_->password());
+        return syncPeople(other.people(), http, server_->root(), test::today());
+    }();
+    ASSERT_TRUE(empty.outcome.ok());
+    CardDavCollection b = book(empty);
+    for (int i = 0; i < kThere; ++i) {
+        const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        ASSERT_TRUE(b.put(b.pathForNew(uid),
+                          card(uid, "N:There" + QByteArray::number(i) + ";P;;;\r\nFN:P There\r\n"),
+                          {})
+                        .ok());
+    }
+
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 8; ++round) {
+        SyncCommand c(store_.folder.path(), server_->password());
+        c.start({server_->root().toString(), QStringLiteral("--user"), server_->user()});
+        QThread::msleep(std::uniform_int_distribution<int>(0, 600)(random));
+        c.kill();
+    }
+    sync();
+
+    std::vector<RecordValues> people = here();
+    std::set<std::string> names;
+    for (const RecordValues& p : people) names.insert(p.fields[bir::LASTNAME].text);
+    EXPECT_EQ(people.size(), static_cast<std::size_t>(kHere + kThere));
+    EXPECT_EQ(names.size(), people.size());
+    const std::vector<CardText> cards = cardsThere(b);
+    EXPECT_EQ(cards.size(), people.size());
+    std::set<QByteArray> uids;
+    for (const CardText& c : cards)
+        for (const QByteArray& line : c.text.split('\n'))
+            if (line.startsWith("UID:")) uids.insert(line.trimmed());
+    EXPECT_EQ(uids.size(), cards.size());
+    EXPECT_FALSE(std::filesystem::exists(store_.folder.path() / kConflictsFolder))
+        << "a card a stopped sync wrote is no conflict with its own person";
+    EXPECT_EQ(counts(sync()), "server 0/0/0 here 0/0/0 conflicts 0");
+    EXPECT_EQ(lastHttp_->sent("PUT"), 0);
 }
 
 std::string serverNameOf(const ::testing::TestParamInfo<DavServerKind>& server) {

@@ -29,12 +29,19 @@ TEST(CommandLine, EachUseIsReadWithItsOptions) {
         {{"--upcoming"}, Action::Upcoming, ""},
         {{"--upcoming", "--days", "0"}, Action::Upcoming, ""},
         {{"--notify"}, Action::Notify, ""},
+        {{"--sync"}, Action::Sync, ""},
+        {{"--sync", "--password-file", "pw"}, Action::Sync, ""},
+        {{"--sync", "https://dav.example.org/", "--user", "anna"},
+         Action::Sync,
+         "https://dav.example.org/"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = parseCommandLine(args(c.words));
         ASSERT_TRUE(parsed.line.has_value()) << parsed.problem.toStdString();
         EXPECT_EQ(parsed.line->action, c.action);
-        const QString detail = c.action == Action::Print ? parsed.line->pdf : parsed.line->file;
+        const QString detail = c.action == Action::Print  ? parsed.line->pdf
+                               : c.action == Action::Sync ? parsed.line->syncUrl
+                                                          : parsed.line->file;
         EXPECT_EQ(detail.toStdString(), c.detail);
     }
     const auto print =
@@ -47,6 +54,11 @@ TEST(CommandLine, EachUseIsReadWithItsOptions) {
     EXPECT_TRUE(parseCommandLine(args({"--import", "a", "--dry-run"})).line->dryRun);
     EXPECT_EQ(parseCommandLine(args({"--upcoming"})).line->days, 14);
     EXPECT_EQ(parseCommandLine(args({"--days", "366", "--upcoming"})).line->days, 366);
+    const auto sync = parseCommandLine(
+        args({"--sync", "https://dav.example.org/", "--user", "anna", "--password-file", "pw"}));
+    ASSERT_TRUE(sync.line);
+    EXPECT_EQ(sync.line->user, QStringLiteral("anna"));
+    EXPECT_EQ(sync.line->passwordFile, QStringLiteral("pw"));
 }
 
 TEST(CommandLine, AWrongUseSaysWhat) {
@@ -74,6 +86,13 @@ TEST(CommandLine, AWrongUseSaysWhat) {
         {"--upcoming", "--pdf", "a.pdf"},
         {"--export", "csv", "a", "--days", "3"},
         {"--days", "3"},
+        {"--sync", "https://dav.example.org/"},
+        {"--sync", "--user", "anna"},
+        {"--sync", "a", "b", "--user", "anna"},
+        {"--sync", "--dry-run"},
+        {"--sync", "--export", "csv", "x"},
+        {"--import", "a", "--user", "anna"},
+        {"--export", "csv", "a", "--password-file", "pw"},
     };
     for (const auto& words : wrong) {
         const ParsedCommandLine parsed = parseCommandLine(args(words));
@@ -88,6 +107,8 @@ TEST(CommandLine, TheUsageListsEveryOption) {
     for (const char* option :
          {"--print", "--pdf", "--month", "--answer", "--person", "--export", "--import",
           "--dry-run", "--upcoming", "--days", "--notify", "--help"}) {
+        "--dry-run", "--sync", "--user", "--password-file", "--help"
+    }) {
         EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
     }
 }
