@@ -104,11 +104,9 @@ TEST(CommandLine, AWrongUseSaysWhat) {
 // The usage names every option the parser takes.
 TEST(CommandLine, TheUsageListsEveryOption) {
     const QString usage = commandLineUsage();
-    for (const char* option :
-         {"--print", "--pdf", "--month", "--answer", "--person", "--export", "--import",
-          "--dry-run", "--upcoming", "--days", "--notify", "--help"}) {
-        "--dry-run", "--sync", "--user", "--password-file", "--help"
-    }) {
+    for (const char* option : {"--print", "--pdf", "--month", "--answer", "--person", "--export",
+                               "--import", "--dry-run", "--upcoming", "--days", "--notify",
+                               "--sync", "--user", "--password-file", "--help"}) {
         EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
     }
 }
