@@ -1,14 +1,15 @@
 // Natalix: a personal birthday book. The program keeps its files in the folder it is
 // started from (with --home, the one the desktop's menu entry uses: shell/DataFolder.h). Without
 // arguments it opens its window; the command line (shell/CommandLine.h) prints a report to a PDF,
-// exports and imports people, lists the birthdays to come and sends their desktop notification,
-// all without a window.
+// exports, imports and syncs people, lists the birthdays to come and sends their desktop
+// notification, all without a window.
 #include <QApplication>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
 #include "exchange/ExchangeCommand.h"
+#include "exchange/SyncCommand.h"
 #include "platform/qt/services/ChmHelpService.h"
 #include "platform/qt/services/DesktopNotifications.h"
 #include "platform/qt/services/QtMessageBox.h"
@@ -43,6 +44,11 @@ int runWithoutWindow(const ntx::CommandLine& line, int argc, char** argv) {
     if (line.action == Action::Import)
         return code(
             ntx::runImport(folder, line.file.toStdString(), line.dryRun, console.messages()));
+    if (line.action == Action::Sync) {
+        QCoreApplication app(argc, argv);
+        return code(
+            ntx::runSync(folder, {line.syncUrl, line.user, line.passwordFile}, console.messages()));
+    }
     if (line.action == Action::Upcoming)
         return code(ntx::runUpcoming(folder, ntx::SystemClock().today(), line.days, std::cout,
                                      console.messages()));

@@ -33,6 +33,13 @@ constexpr OptionText kOptions[] = {
      "Sends one desktop notification of the birthdays and reminders due soon, and ends."},
     {"home", "",
      "Opens the window in $NATALIX_HOME or ~/Natalix (made when missing), as the menu does."},
+    {"sync", "",
+     "Syncs the people with a CardDAV address book: with URL and --user the account is saved "
+     "(not the password); alone it uses the saved account."},
+    {"user", "NAME", "With --sync URL: the user name of the account."},
+    {"password-file", "FILE",
+     "With --sync: the file whose first line is the password (else NATALIX_SYNC_PASSWORD or "
+     "the desktop's keyring)."},
     {"help", "", "Shows this text."},
 };
 
@@ -100,6 +107,23 @@ ParsedCommandLine exchange(const QCommandLineParser& p) {
     return {line, {}};
 }
 
+ParsedCommandLine sync(const QCommandLineParser& p) {
+    if (const QString stray = strayOption(p, {"sync", "user", "password-file"}); !stray.isEmpty())
+        return {std::nullopt, stray};
+    CommandLine line;
+    line.action = CommandLine::Action::Sync;
+    const QStringList urls = p.positionalArguments();
+    if (urls.size() > 1) return {std::nullopt, QStringLiteral("--sync takes one URL.")};
+    line.syncUrl = urls.isEmpty() ? QString() : urls.front();
+    line.user = p.value(QStringLiteral("user"));
+    line.passwordFile = p.value(QStringLiteral("password-file"));
+    if (!line.syncUrl.isEmpty() && line.user.isEmpty())
+        return {std::nullopt, QStringLiteral("--sync URL needs --user NAME.")};
+    if (line.syncUrl.isEmpty() && p.isSet(QStringLiteral("user")))
+        return {std::nullopt, QStringLiteral("--user goes with --sync URL.")};
+    return {line, {}};
+}
+
 ParsedCommandLine upcoming(const QCommandLineParser& p) {
     if (const QString stray = strayOption(p, {"upcoming", "days", "notify"}); !stray.isEmpty())
         return {std::nullopt, stray};
@@ -145,7 +169,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     const int uses =
         (p.isSet(QStringLiteral("print")) ? 1 : 0) + (p.isSet(QStringLiteral("export")) ? 1 : 0) +
         (p.isSet(QStringLiteral("import")) ? 1 : 0) +
-        (p.isSet(QStringLiteral("upcoming")) ? 1 : 0) + (p.isSet(QStringLiteral("notify")) ? 1 : 0);
+        (p.isSet(QStringLiteral("upcoming")) ? 1 : 0) +
+        (p.isSet(QStringLiteral("notify")) ? 1 : 0) + (p.isSet(QStringLiteral("sync")) ? 1 : 0);
     if (p.isSet(QStringLiteral("help"))) {
         CommandLine line;
         line.action = CommandLine::Action::Help;
@@ -161,9 +186,10 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     if (uses != 1)
         return {std::nullopt, uses == 0 ? QStringLiteral("Nothing to do.")
                                         : QStringLiteral("One of --print, --export, --import, "
-                                                         "--upcoming and --notify.")};
+                                                         "--upcoming, --notify and --sync.")};
     if (p.isSet(QStringLiteral("upcoming")) || p.isSet(QStringLiteral("notify")))
         return upcoming(p);
+    if (p.isSet(QStringLiteral("sync"))) return sync(p);
     if (p.isSet(QStringLiteral("print"))) {
         if (const QString stray = strayOption(p, {"print", "pdf", "month", "answer", "person"});
             !stray.isEmpty())
@@ -190,6 +216,7 @@ QString commandLineUsage() {
         "       natalix --upcoming [--days N]\n"
         "       natalix --notify\n"
         "       natalix --home          opens the birthday book kept in ~/Natalix\n"
+        "       natalix --sync [URL --user NAME] [--password-file FILE]\n"
         "       natalix --help\n"
         "\n"
         "Run in the data folder; without a window the program prints what it did and ends\n"

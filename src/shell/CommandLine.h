@@ -9,6 +9,7 @@
 //   natalix --upcoming [--days N]
 //   natalix --notify
 //   natalix --home
+//   natalix --sync [URL --user NAME] [--password-file FILE]
 //   natalix --help
 
 #include <QString>
@@ -19,14 +20,14 @@ namespace ntx {
 
 // How a run without a window ends.
 enum class ExitCode : int {
-    Done = 0,      // the PDF, the export or the import was written (or the dry run told),
+    Done = 0,      // the PDF, the export, the import or the sync was done (or the dry run told),
                    // the birthdays to come were listed or the notification sent
     Failed = 1,    // it could not be done; the reason went to standard error
     WrongUse = 2,  // the arguments were wrong; the usage went to standard error
 };
 
 struct CommandLine {
-    enum class Action { OpenWindow, Print, Export, Import, Upcoming, Notify, Help };
+    enum class Action { OpenWindow, Print, Export, Import, Upcoming, Notify, Sync, Help };
     Action action = Action::OpenWindow;
     bool home = false;  // --home: the window opens in the user's data folder (shell/DataFolder.h)
 
@@ -44,6 +45,11 @@ struct CommandLine {
 
     // --upcoming
     int days = 14;  // how many days on from today
+
+    // --sync: the account's address (empty: the saved account), user name and password file
+    QString syncUrl;
+    QString user;
+    QString passwordFile;
 };
 
 struct ParsedCommandLine {

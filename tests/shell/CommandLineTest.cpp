@@ -30,12 +30,19 @@ TEST(CommandLine, EachUseIsReadWithItsOptions) {
         {{"--upcoming"}, Action::Upcoming, ""},
         {{"--upcoming", "--days", "0"}, Action::Upcoming, ""},
         {{"--notify"}, Action::Notify, ""},
+        {{"--sync"}, Action::Sync, ""},
+        {{"--sync", "--password-file", "pw"}, Action::Sync, ""},
+        {{"--sync", "https://dav.example.org/", "--user", "anna"},
+         Action::Sync,
+         "https://dav.example.org/"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = parseCommandLine(args(c.words));
         ASSERT_TRUE(parsed.line.has_value()) << parsed.problem.toStdString();
         EXPECT_EQ(parsed.line->action, c.action);
-        const QString detail = c.action == Action::Print ? parsed.line->pdf : parsed.line->file;
+        const QString detail = c.action == Action::Print  ? parsed.line->pdf
+                               : c.action == Action::Sync ? parsed.line->syncUrl
+                                                          : parsed.line->file;
         EXPECT_EQ(detail.toStdString(), c.detail);
     }
     const auto print =
@@ -50,6 +57,11 @@ TEST(CommandLine, EachUseIsReadWithItsOptions) {
     EXPECT_EQ(parseCommandLine(args({"--days", "366", "--upcoming"})).line->days, 366);
     EXPECT_TRUE(parseCommandLine(args({"--home"})).line->home);
     EXPECT_FALSE(parseCommandLine(args({})).line->home);
+    const auto sync = parseCommandLine(
+        args({"--sync", "https://dav.example.org/", "--user", "anna", "--password-file", "pw"}));
+    ASSERT_TRUE(sync.line);
+    EXPECT_EQ(sync.line->user, QStringLiteral("anna"));
+    EXPECT_EQ(sync.line->passwordFile, QStringLiteral("pw"));
 }
 
 TEST(CommandLine, AWrongUseSaysWhat) {
@@ -80,6 +92,13 @@ TEST(CommandLine, AWrongUseSaysWhat) {
         {"--home", "stray"},
         {"--home", "--export", "csv", "a"},
         {"--home", "--dry-run"},
+        {"--sync", "https://dav.example.org/"},
+        {"--sync", "--user", "anna"},
+        {"--sync", "a", "b", "--user", "anna"},
+        {"--sync", "--dry-run"},
+        {"--sync", "--export", "csv", "x"},
+        {"--import", "a", "--user", "anna"},
+        {"--export", "csv", "a", "--password-file", "pw"},
     };
     for (const auto& words : wrong) {
         const ParsedCommandLine parsed = parseCommandLine(args(words));
@@ -91,9 +110,9 @@ TEST(CommandLine, AWrongUseSaysWhat) {
 // The usage names every option the parser takes.
 TEST(CommandLine, TheUsageListsEveryOption) {
     const QString usage = commandLineUsage();
-    for (const char* option :
-         {"--print", "--pdf", "--month", "--answer", "--person", "--export", "--import",
-          "--dry-run", "--upcoming", "--days", "--notify", "--home", "--help"}) {
+    for (const char* option : {"--print", "--pdf", "--month", "--answer", "--person", "--export",
+                               "--import", "--dry-run", "--upcoming", "--days", "--notify",
+                               "--sync", "--user", "--password-file", "--home", "--help"}) {
         EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
     }
 }

@@ -1,0 +1,24 @@
+#pragma once
+// The XML bodies of the WebDAV requests the sync sends: PROPFIND (RFC 4918), extended MKCOL
+// (RFC 5689), the sync-collection report (RFC 6578) and the address book multiget report
+// (RFC 6352). Names are given in the "{namespace}local" form of DavNames.h.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace ntx::dav {
+
+// Asks for the properties `names`.
+[[nodiscard]] QByteArray propfindBody(const QStringList& names);
+
+// Creates an address book collection named `displayName`.
+[[nodiscard]] QByteArray mkcolAddressBookBody(const QString& displayName);
+
+// The changes since `token` (everything when empty), with each member's etag.
+[[nodiscard]] QByteArray syncCollectionBody(const QString& token);
+
+// The etag and card of each resource at `paths` (decoded paths on the server).
+[[nodiscard]] QByteArray multigetBody(const QStringList& paths);
+
+}  // namespace ntx::dav
