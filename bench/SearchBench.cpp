@@ -3,15 +3,20 @@
 // in all) through the search index, beside the same question put to SQLite as a bare LIKE over
 // the same columns. The goal is an answer within 50 ms. The bare LIKE folds ASCII case only
 // (no accents, no phone digits whatever the spacing), so it does less than the search.
-// Building the index, once per window and again after the file changed, is timed on its own.
+// Building the index, once per window and again after the file changed, is timed on its own:
+// the window reads the file a part at a time in slices of its event loop, so it stands still
+// for at most one slice (30 ms) and one part, timed as ReadOnePart, rather than for the whole
+// reading.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "BenchFiles.h"
 #include "RatioReporter.h"
 #include "platform/store/Sqlite.h"
+#include "reminding/PeopleReading.h"
 #include "reminding/PeopleSearch.h"
 
 namespace {
@@ -79,7 +84,16 @@ void BuildIndex(benchmark::State& state) {
     }
 }
 
+void ReadOnePart(benchmark::State& state) {
+    for (auto _ : state) {
+        PeopleReading reading(files().set.birthdays());
+        const auto more = reading.readUntil(std::chrono::steady_clock::time_point::min());
+        benchmark::DoNotOptimize(more.ok());
+    }
+}
+
 BENCHMARK(BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReadOnePart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
