@@ -59,7 +59,8 @@ Win_FindPeople::Win_FindPeople(AppContext& app, ThreadContext& thread)
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     setUpWindowHelp(this, app_.ui.help, "FindPeople");
-    slices_ = new TimedSlices([this](auto) { return readSlice(); }, slice_, this);
+    slices_ = new TimedSlices(
+        [this](auto) { return readPart(std::chrono::steady_clock::now() + slice_); }, slice_, this);
     connect(slices_, &TimedSlices::finished, this, &Win_FindPeople::readingEnded);
     watch_.setInterval(kWatchMilliseconds);
     connect(&watch_, &QTimer::timeout, this, [this] {
@@ -137,12 +138,17 @@ void Win_FindPeople::startReading() {
     // A change made while the reading runs shows as a later time and is read again after it.
     read_ = fileWritten();
     reading_ = std::make_unique<PeopleReading>(thread_.files().birthdays());
+    // The first part at once: a small file is read whole before the window takes events.
+    if (!readPart(std::chrono::steady_clock::time_point::min())) {
+        readingEnded();
+        return;
+    }
     slices_->start();
     if (!readOnce_) search();
 }
 
-bool Win_FindPeople::readSlice() {
-    const Result<bool> more = reading_->readUntil(std::chrono::steady_clock::now() + slice_);
+bool Win_FindPeople::readPart(std::chrono::steady_clock::time_point deadline) {
+    const Result<bool> more = reading_->readUntil(deadline);
     // A failure was shown by the file's manager; the people read before go on answering.
     if (!more.ok()) reading_.reset();
     return more.ok() && *more;

@@ -5,8 +5,9 @@
 // person's form. Only one is open at a time; it follows changes to the Birthday file.
 //
 // The window reads the Birthday file in slices of the event loop (PeopleReading), so it takes
-// input while a large file is read: on opening it says "Reading the people..." and shows what
-// the text finds as soon as the reading ends. After a change to the file the people read
+// input while a large file is read: the first part is read at once (so a small file is there
+// when the window shows); until the rest is read it says "Reading the people...", and it shows
+// what the text finds as soon as the reading ends. After a change to the file the people read
 // before go on answering until the new reading ends.
 
 #include <QDateTime>
@@ -69,8 +70,8 @@ class Win_FindPeople : public QWidget {
     // Starts reading the file anew when it was written since the last reading began.
     void followFile();
     void startReading();
-    // One slice of the reading: whether more remains.
-    bool readSlice();
+    // Reads on until `deadline` (at least one part): whether more remains.
+    bool readPart(std::chrono::steady_clock::time_point deadline);
     void readingEnded();
     [[nodiscard]] QDateTime fileWritten() const;
 

@@ -220,7 +220,8 @@ TEST_F(Reminding, TheFindWindowTakesInputWhileItReadsTheFile) {
     f.choose("BROWSEFIND");
     auto* find = f.frame->findChild<Win_FindPeople*>();
     ASSERT_NE(find, nullptr);
-    find->setReadingSlice(std::chrono::milliseconds(0));  // one part of the file per slice
+    // The first part was read on opening; from now on one part per slice.
+    find->setReadingSlice(std::chrono::milliseconds(0));
     auto* text = find->findChild<QLineEdit*>("LOC:FINDTEXT");
     auto* found = find->findChild<QTableWidget*>("FIND:PEOPLE");
     auto* count = find->findChild<QLabel*>("FIND:COUNT");
