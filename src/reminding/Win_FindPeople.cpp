@@ -117,10 +117,11 @@ void Win_FindPeople::build() {
     grid->addWidget(label, 0, 0);
     grid->addWidget(text_, 0, 1, 1, 4);
     grid->addWidget(found_, 1, 0, 1, 5);
-    grid->addWidget(count_, 2, 0, 1, 2);
-    grid->addWidget(open, 2, 2);
-    grid->addWidget(close, 2, 3);
-    grid->addWidget(help, 2, 4);
+    // A line of its own, so that "Reading the people..." and the count are read whole.
+    grid->addWidget(count_, 2, 0, 1, 5);
+    grid->addWidget(open, 3, 2);
+    grid->addWidget(close, 3, 3);
+    grid->addWidget(help, 3, 4);
     grid->setColumnStretch(1, 1);
     resize(480, 360);
 }
