@@ -3,15 +3,21 @@
 // in all) through the search index, beside the same question put to SQLite as a bare LIKE over
 // the same columns. The goal is an answer within 50 ms. The bare LIKE folds ASCII case only
 // (no accents, no phone digits whatever the spacing), so it does less than the search.
-// Building the index, once per window and again after the file changed, is timed on its own.
+// Building the index, once per window and again after the file changed, is timed on its own:
+// the window reads the file a part at a time in slices of its event loop, so it stands still
+// for at most one slice (30 ms) and one part (the longest part of ReadPartByPart), rather
+// than for the whole reading.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "BenchFiles.h"
 #include "RatioReporter.h"
 #include "platform/store/Sqlite.h"
+#include "reminding/PeopleReading.h"
 #include "reminding/PeopleSearch.h"
 
 namespace {
@@ -79,7 +85,27 @@ void BuildIndex(benchmark::State& state) {
     }
 }
 
+// The whole reading a part at a time, as the window reads it; "longest part" is the most a
+// slice of the window's event loop may run over its 30 ms.
+void ReadPartByPart(benchmark::State& state) {
+    double longest = 0;
+    for (auto _ : state) {
+        PeopleReading reading(files().set.birthdays());
+        for (;;) {
+            const auto started = std::chrono::steady_clock::now();
+            const auto more = reading.readUntil(std::chrono::steady_clock::time_point::min());
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - started;
+            longest = std::max(longest, took.count());
+            if (!more.ok() || !*more) break;
+        }
+        benchmark::DoNotOptimize(reading.take().size());
+    }
+    state.counters["longest_part_ms"] = longest;
+}
+
 BENCHMARK(BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReadPartByPart)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

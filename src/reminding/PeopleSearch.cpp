@@ -1,12 +1,11 @@
 #include "reminding/PeopleSearch.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "data/BirthdayFile.h"
 #include "platform/format/Text.h"
 #include "platform/store/SearchKey.h"
-#include "platform/store/View.h"
+#include "reminding/PeopleReading.h"
 
 namespace ntx {
 namespace {
@@ -15,7 +14,6 @@ constexpr int kNameFields[] = {bir::LASTNAME, bir::FIRSTNAME, bir::SECONDNAME, b
                                bir::MAIDENNAME};
 constexpr int kEmailFields[] = {bir::EMAIL, bir::EMAIL2};
 constexpr int kPhoneFields[] = {bir::HOMEPHONE, bir::WORKPHONE, bir::MOBILEPHONE, bir::FAX};
-constexpr std::size_t kRowsAtOnce = 1000;
 
 std::string digitsOf(std::string_view text) {
     std::string digits;
@@ -44,15 +42,6 @@ std::u16string queryKey(std::string_view typed) {
     return searchKey(looksLikePhoneNumber(t) ? std::string_view(digitsOf(t)) : t);
 }
 
-FieldSelection searchedFields() {
-    FieldSelection s{{}, false};
-    for (int f : kNameFields) s.fields.push_back(f);
-    for (int f : kEmailFields) s.fields.push_back(f);
-    for (int f : kPhoneFields) s.fields.push_back(f);
-    std::sort(s.fields.begin(), s.fields.end());
-    return s;
-}
-
 std::string firstGiven(const RecordValues& v, std::initializer_list<int> fields) {
     for (int f : fields)
         if (!isBlank(v.fields[static_cast<std::size_t>(f)].text))
@@ -63,22 +52,21 @@ std::string firstGiven(const RecordValues& v, std::initializer_list<int> fields)
 }  // namespace
 
 Result<PeopleIndex> PeopleIndex::read(FileAccessManager& people) {
-    if (Status opened = people.open(); !opened) return opened.failure();
-    View view(people, ViewOptions{birkey::NameKey, "", 0, {}, searchedFields()});
-    PeopleIndex index;
-    std::optional<KeyPosition> after;
+    PeopleReading reading(people);
     for (;;) {
-        auto rows = view.readRows(after ? &*after : nullptr, false, kRowsAtOnce);
-        if (!rows) {
-            people.close();
-            return rows.failure();
-        }
-        for (const ViewRow& row : *rows) index.add(row.values, row.rowid);
-        if (rows->size() < kRowsAtOnce) break;
-        after = KeyPosition{std::move(rows->back().values), rows->back().rowid};
+        const Result<bool> more = reading.readUntil(std::chrono::steady_clock::time_point::max());
+        if (!more.ok()) return more.failure();
+        if (!*more) return reading.take();
     }
-    people.close();
-    return index;
+}
+
+FieldSelection PeopleIndex::searchedFields() {
+    FieldSelection s{{}, false};
+    for (int f : kNameFields) s.fields.push_back(f);
+    for (int f : kEmailFields) s.fields.push_back(f);
+    for (int f : kPhoneFields) s.fields.push_back(f);
+    std::sort(s.fields.begin(), s.fields.end());
+    return s;
 }
 
 void PeopleIndex::add(const RecordValues& values, std::int64_t rowid) {

@@ -5,8 +5,8 @@
 // "555 12" finds "(555) 123-4567".
 //
 // The index holds those fields of every person, folded once, in name order, so that a search
-// as the user types scans memory instead of the file. Built by one read of the Birthday file;
-// build it again when the file has changed.
+// as the user types scans memory instead of the file. Built by a read of the Birthday file
+// (at once, or a part at a time with PeopleReading); build it again when the file has changed.
 
 #include <cstdint>
 #include <string>
@@ -30,6 +30,9 @@ class PeopleIndex {
 
     // Reads every person of the Birthday file (opened for the read) in name order.
     [[nodiscard]] static Result<PeopleIndex> read(FileAccessManager& people);
+
+    // The fields add() needs of a person (the others may be left blank).
+    [[nodiscard]] static FieldSelection searchedFields();
 
     // Adds a person after the others (a reading in name order keeps the index in it).
     void add(const RecordValues& values, std::int64_t rowid);

@@ -14,6 +14,7 @@
 
 #include "data/BirthdayFile.h"
 #include "platform/qt/Artwork.h"
+#include "platform/qt/TimedSlices.h"
 #include "platform/qt/WindowHelp.h"
 #include "platform/store/LogicalThread.h"
 #include "reminding/BrowseUpcomingBirthdays.h"
@@ -45,7 +46,7 @@ Win_FindPeople* Win_FindPeople::start(AppContext& app, QMdiArea* area) {
     child->setWindowIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
     window->procedure_.open();
     child->show();
-    window->readPeople();
+    window->startReading();
     window->text_->setFocus();
     instance = window;
     return window;
@@ -58,14 +59,20 @@ Win_FindPeople::Win_FindPeople(AppContext& app, ThreadContext& thread)
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     setUpWindowHelp(this, app_.ui.help, "FindPeople");
+    slices_ = new TimedSlices(
+        [this](auto) { return readPart(std::chrono::steady_clock::now() + slice_); }, slice_, this);
+    connect(slices_, &TimedSlices::finished, this, &Win_FindPeople::readingEnded);
     watch_.setInterval(kWatchMilliseconds);
     connect(&watch_, &QTimer::timeout, this, [this] {
-        if (!caller_.isBlocked() && fileWritten() != read_) search();
+        if (!caller_.isBlocked()) followFile();
     });
     watch_.start();
 }
 
 Win_FindPeople::~Win_FindPeople() {
+    // The reading holds the thread's Birthday file open; the thread ends below.
+    slices_->stop();
+    reading_.reset();
     procedure_.close();
     app_.threads.end(thread_.number());
 }
@@ -110,10 +117,11 @@ void Win_FindPeople::build() {
     grid->addWidget(label, 0, 0);
     grid->addWidget(text_, 0, 1, 1, 4);
     grid->addWidget(found_, 1, 0, 1, 5);
-    grid->addWidget(count_, 2, 0, 1, 2);
-    grid->addWidget(open, 2, 2);
-    grid->addWidget(close, 2, 3);
-    grid->addWidget(help, 2, 4);
+    // A line of its own, so that "Reading the people..." and the count are read whole.
+    grid->addWidget(count_, 2, 0, 1, 5);
+    grid->addWidget(open, 3, 2);
+    grid->addWidget(close, 3, 3);
+    grid->addWidget(help, 3, 4);
     grid->setColumnStretch(1, 1);
     resize(480, 360);
 }
@@ -123,14 +131,44 @@ QDateTime Win_FindPeople::fileWritten() const {
     return info.exists() ? info.lastModified() : QDateTime();
 }
 
-void Win_FindPeople::readPeople() {
+void Win_FindPeople::followFile() {
+    if (!isReading() && fileWritten() != read_) startReading();
+}
+
+void Win_FindPeople::startReading() {
+    // A change made while the reading runs shows as a later time and is read again after it.
     read_ = fileWritten();
-    auto people = PeopleIndex::read(thread_.files().birthdays());
-    index_ = people ? std::move(*people) : PeopleIndex{};
+    reading_ = std::make_unique<PeopleReading>(thread_.files().birthdays());
+    // The first part at once: a small file is read whole before the window takes events.
+    if (!readPart(std::chrono::steady_clock::time_point::min())) {
+        readingEnded();
+        return;
+    }
+    slices_->start();
+    if (!readOnce_) search();
+}
+
+bool Win_FindPeople::readPart(std::chrono::steady_clock::time_point deadline) {
+    const Result<bool> more = reading_->readUntil(deadline);
+    // A failure was shown by the file's manager; the people read before go on answering.
+    if (!more.ok()) reading_.reset();
+    return more.ok() && *more;
+}
+
+void Win_FindPeople::readingEnded() {
+    if (reading_) index_ = reading_->take();
+    reading_.reset();
+    readOnce_ = true;
+    search();
 }
 
 void Win_FindPeople::search() {
-    if (fileWritten() != read_) readPeople();
+    if (!readOnce_) {
+        shown_.clear();
+        found_->setRowCount(0);
+        count_->setText(QStringLiteral("Reading the people..."));
+        return;
+    }
     const std::string typed = text_->text().toStdString();
     const std::int64_t kept =
         found_->currentRow() >= 0 && found_->currentRow() < static_cast<int>(shown_.size())
@@ -160,7 +198,7 @@ void Win_FindPeople::openPerson() {
     if (caller_.isBlocked() || row < 0 || row >= static_cast<int>(shown_.size())) return;
     const std::size_t i = shown_[static_cast<std::size_t>(row)];
     if (!loadPerson(thread_.files().birthdays(), index_.keyValues(i), index_.person(i).rowid)) {
-        search();  // gone meanwhile
+        followFile();  // gone meanwhile
         return;
     }
     app_.shared.newBirthday = false;
@@ -169,7 +207,7 @@ void Win_FindPeople::openPerson() {
     const bool started =
         app_.procedures.start(BrowseUpcomingBirthdays::kPersonForm, {this, &thread_, [this] {
                                                                          caller_.release();
-                                                                         search();
+                                                                         followFile();
                                                                          text_->setFocus();
                                                                      }});
     if (!started) caller_.release();
@@ -195,6 +233,8 @@ bool Win_FindPeople::eventFilter(QObject* watched, QEvent* event) {
 
 void Win_FindPeople::closeEvent(QCloseEvent* event) {
     watch_.stop();
+    slices_->stop();
+    reading_.reset();
     procedure_.close();
     event->accept();
 }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include "platform/store/SearchKey.h"
 #include "reminding/OpenStore.h"
+#include "reminding/PeopleReading.h"
 
 namespace ntx {
 namespace {
@@ -71,6 +75,43 @@ TEST_F(Search, ALimitKeepsNameOrderAndTheCountTellsAll) {
     EXPECT_EQ(names("n", 2), (std::vector<std::string>{"Jones/Bob", "Ng/Li"}));
     EXPECT_EQ(index.count("n"), 4U);  // Smith/Ann has "Ann"
     EXPECT_EQ(index.count("zz"), 0U);
+}
+
+// A reading a part at a time goes on from the last person read: it reads everyone once, in
+// name order, also a person added between parts further on; the file is open only while
+// the reading runs, and dropping a reading before its end closes the file too.
+TEST(PeopleReadingTest, PartByPartReadsEveryoneOnceAndClosesTheFile) {
+    test::OpenStore s;
+    const auto n = static_cast<int>(2 * PeopleReading::kPartSize);
+    ASSERT_TRUE(s.people().beginTransaction());
+    for (int i = 0; i < n; ++i) s.addPerson({.last = "P" + std::to_string(1000 + i)});
+    ASSERT_TRUE(s.people().commitTransaction());
+    ThreadContext& reader = s.threads.start();
+    reader.setUpFiles(s.folder.path());
+    FileAccessManager& file = reader.files().birthdays();
+    const auto past = std::chrono::steady_clock::time_point::min();  // one part per call
+
+    PeopleReading reading(file);
+    EXPECT_EQ(reading.readUntil(past), true);
+    EXPECT_TRUE(file.isOpen());
+    s.addPerson({.last = "Q"});  // after the people read so far
+    EXPECT_EQ(reading.readUntil(past), true);
+    EXPECT_EQ(reading.readUntil(past), false);  // the last part is short
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(reading.readUntil(past), false);
+    const PeopleIndex index = reading.take();
+    ASSERT_EQ(index.size(), static_cast<std::size_t>(n) + 1);
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        const std::string last = index.person(i).last;
+        EXPECT_EQ(last, i + 1 < index.size() ? "P" + std::to_string(1000 + i) : "Q");
+    }
+
+    {
+        PeopleReading dropped(file);
+        EXPECT_EQ(dropped.readUntil(past), true);
+        EXPECT_TRUE(file.isOpen());
+    }
+    EXPECT_FALSE(file.isOpen());
 }
 
 }  // namespace

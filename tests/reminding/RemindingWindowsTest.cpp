@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -9,9 +10,13 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <chrono>
+#include <string>
+#include <utility>
 
 #include "birthdays/BrowseBirthdays.h"
 #include "reminding/BrowseUpcomingBirthdays.h"
+#include "reminding/PeopleReading.h"
 #include "reminding/Win_FindPeople.h"
 #include "support/FormFixture.h"
 
@@ -199,6 +204,53 @@ TEST_F(Reminding, CtrlFInTheBirthdayListOpensTheSearch) {
     QApplication::setActiveWindow(f.frame.get());
     QTest::keyClick(list->list().table(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_NE(f.frame->findChild<Win_FindPeople*>(), nullptr);
+}
+
+// The window reads the file in slices of the event loop: keys typed meanwhile reach the text
+// box while it says it is reading, and what they find shows when the reading ends. A person
+// added elsewhere is found after the window has read the file again.
+TEST_F(Reminding, TheFindWindowTakesInputWhileItReadsTheFile) {
+    FileAccessManager& people = f.first.files().birthdays();
+    ASSERT_TRUE(people.open());
+    ASSERT_TRUE(people.beginTransaction());
+    const int many = 4 * static_cast<int>(PeopleReading::kPartSize);
+    for (int i = 0; i < many; ++i) add({.last = "Many" + std::to_string(1000 + i), .first = "Max"});
+    ASSERT_TRUE(people.commitTransaction());
+    people.close();
+    f.choose("BROWSEFIND");
+    auto* find = f.frame->findChild<Win_FindPeople*>();
+    ASSERT_NE(find, nullptr);
+    // The first part was read on opening; from now on one part per slice.
+    find->setReadingSlice(std::chrono::milliseconds(0));
+    auto* text = find->findChild<QLineEdit*>("LOC:FINDTEXT");
+    auto* found = find->findChild<QTableWidget*>("FIND:PEOPLE");
+    auto* count = find->findChild<QLabel*>("FIND:COUNT");
+    EXPECT_TRUE(find->isReading());
+    EXPECT_EQ(count->text(), "Reading the people...");
+
+    // Each key goes through the event queue, as a user's key does.
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_M, "m"}, {Qt::Key_A, "a"}, {Qt::Key_X, "x"}};
+    for (const auto& [key, letter] : keys) {
+        QCoreApplication::postEvent(text, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier,
+                                                        QString::fromLatin1(letter)));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(find->isReading());
+        EXPECT_EQ(count->text(), "Reading the people...");
+        EXPECT_EQ(found->rowCount(), 0);
+    }
+    EXPECT_EQ(text->text(), "max");
+    ASSERT_TRUE(waitFor([&] { return !find->isReading(); }));
+    EXPECT_EQ(count->text(), QStringLiteral("%1 people found").arg(many));
+    EXPECT_EQ(found->rowCount(), static_cast<int>(Win_FindPeople::kMostShown));
+    EXPECT_EQ(found->item(0, 0)->text(), "Many1000, Max");
+
+    ASSERT_TRUE(people.open());
+    add({.last = "Aaron", .first = "Maxine"});
+    people.close();
+    ASSERT_TRUE(
+        waitFor([&] { return count->text() == QStringLiteral("%1 people found").arg(many + 1); }));
+    EXPECT_EQ(found->item(0, 0)->text(), "Aaron, Maxine");
 }
 
 }  // namespace
