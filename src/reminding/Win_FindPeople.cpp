@@ -96,6 +96,8 @@ void Win_FindPeople::build() {
     found_->setSelectionMode(QAbstractItemView::SingleSelection);
     found_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     found_->verticalHeader()->hide();
+    // One line a person: a name is never broken after its comma.
+    found_->setWordWrap(false);
     found_->horizontalHeader()->setStretchLastSection(true);
     found_->setTabKeyNavigation(false);
     found_->installEventFilter(this);
