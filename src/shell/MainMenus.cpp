@@ -3,6 +3,7 @@
 #include "birthdays/BrowseBirthdays.h"
 #include "exchange/ExportPeople.h"
 #include "exchange/ImportPeople.h"
+#include "exchange/Win_SyncSettings.h"
 #include "maintenance/UpdateAges.h"
 #include "maintenance/Win_BackupData.h"
 #include "reminders/BrowseReminders.h"
@@ -40,6 +41,8 @@ constexpr FrameMenuEntry kMenus[] = {
      "Add people from a vCard or CSV file", "", ImportPeople::kProcedure},
     {-54, -1, false, "&Export...", "?FILEEXPORT", "Write people to a vCard, iCalendar or CSV file",
      "", ExportPeople::kProcedure},
+    {-60, -1, false, "S&ynchronise...", "?FILESYNC",
+     "Keep the people in step with a CardDAV address book", "", Win_SyncSettings::kProcedure},
     {-4, -1, false, "E&xit", "?EXIT", "Exit this application", ""},
     {-5, 0, true, "&Edit", "?EDITMENU", "", ""},
     {-6, -5, false, "Cu&t", "?CUT", "Remove item to Windows Clipboard", "Ctrl+X"},

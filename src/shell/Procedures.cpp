@@ -9,6 +9,7 @@
 #include "data/ThreadContext.h"
 #include "exchange/ExportPeople.h"
 #include "exchange/ImportPeople.h"
+#include "exchange/Win_SyncSettings.h"
 #include "maintenance/UpdateAges.h"
 #include "maintenance/Win_BackupData.h"
 #include "reminders/BrowseReminders.h"
@@ -117,6 +118,18 @@ void registerExchange(AppContext& app, Main& frame) {
                            ExportPeople::run(app, *call.callerThread, call.caller,
                                              birthdayListTab(frame.mdiArea()), call.done);
                        });
+    // Every open birthday list shows what a sync changed here.
+    app.procedures.add(
+        Win_SyncSettings::kProcedure, ProcedureRun::CallersThread,
+        [&app, &frame](const ProcedureCall& call) {
+            Win_SyncSettings::run(
+                app, *call.callerThread, call.caller, keyringPasswordStore(),
+                [&frame] {
+                    for (auto* list : frame.mdiArea()->findChildren<BrowseBirthdays*>())
+                        list->showFileChanges();
+                },
+                call.done);
+        });
 }
 
 }  // namespace

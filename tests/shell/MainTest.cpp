@@ -46,6 +46,7 @@ TEST(MainFrame, MenusCaptionsUseNamesAndTips) {
         "&File > Create a Data Backup [FILECREATEADATABACKUP] ",
         "&File > &Import People... [FILEIMPORTPEOPLE] Add people from a vCard or CSV file",
         "&File > &Export... [FILEEXPORT] Write people to a vCard, iCalendar or CSV file",
+        "&File > S&ynchronise... [FILESYNC] Keep the people in step with a CardDAV address book",
         "&File > E&xit [EXIT] Exit this application",
         "&Edit [EDITMENU] ",
         "&Edit > Cu&t [CUT] Remove item to Windows Clipboard",
