@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/ThreadContext.h"
+#include "exchange/SyncAccount.h"
 #include "exchange/SyncPeople.h"
 #include "platform/dav/DavUrlPolicy.h"
 #include "platform/keyring/Keyring.h"
@@ -13,29 +14,22 @@
 namespace ntx {
 namespace {
 
-constexpr std::string_view kSection = "Sync";
-constexpr std::string_view kUrlKey = "URL";
-constexpr std::string_view kUserKey = "User";
-
 void fail(const std::string& why) {
     std::fprintf(stderr, "%s\n", why.c_str());
 }
 
-// The account asked for, or the one saved.
-bool account(const SettingsStore& settings, const SyncRequest& request, QUrl& url, QString& user) {
+// The account asked for (with what else is saved), or the one saved.
+bool account(const SettingsStore& settings, const SyncRequest& request, SyncAccount& account) {
+    account = savedSyncAccount(settings);
     if (!request.url.isEmpty()) {
-        url = QUrl::fromUserInput(request.url);
-        user = request.user;
+        account.url = QUrl::fromUserInput(request.url);
+        account.user = request.user;
         return true;
     }
-    const auto savedUrl = settings.fetchValue(kSection, kUrlKey);
-    const auto savedUser = settings.fetchValue(kSection, kUserKey);
-    if (!savedUrl || savedUrl->empty()) {
+    if (account.url.isEmpty()) {
         fail("No sync account is saved here: run natalix --sync URL --user NAME first.");
         return false;
     }
-    url = QUrl(QString::fromStdString(*savedUrl));
-    user = QString::fromStdString(savedUser.value_or(""));
     return true;
 }
 
@@ -45,21 +39,21 @@ bool runSync(const std::filesystem::path& folder, const SyncRequest& request,
              MessageService& messages) {
     SettingsStore settings;
     settings.open(folder / kSettingsFileName);
-    QUrl url;
-    QString user;
-    if (!account(settings, request, url, user)) return false;
+    SyncAccount chosen;
+    if (!account(settings, request, chosen)) return false;
+    const QUrl& url = chosen.url;
     if (DavStatus allowed = checkDavUrl(url); !allowed) {
         fail(allowed.error().message.toStdString());
         return false;
     }
-    const Result<QString> password =
-        findSyncPassword(request.passwordFile, syncPasswordKey(url, user), readKeyringPassword);
+    const Result<QString> password = findSyncPassword(
+        request.passwordFile, syncPasswordKey(url, chosen.user), readKeyringPassword);
     if (!password) {
         fail(password.error());
         return false;
     }
 
-    DavHttp http(user, *password);
+    DavHttp http(chosen.user, *password);
     ThreadRegistry threads(&messages, folder);
     ThreadContext& thread = threads.start();
     thread.setUpFiles(folder);
@@ -68,6 +62,7 @@ bool runSync(const std::filesystem::path& folder, const SyncRequest& request,
         syncPeople(thread.files().birthdays(), http, url, SystemClock().today());
     threads.end(thread.number());
 
+    keepLastSync(settings, SystemClock(), summary);
     for (const QString& line : syncReport(summary))
         std::printf("%s\n", line.toLocal8Bit().constData());
     std::fflush(stdout);
@@ -75,11 +70,8 @@ bool runSync(const std::filesystem::path& folder, const SyncRequest& request,
         fail("The sync stopped: " + summary.outcome.error());
         return false;
     }
-    if (!request.url.isEmpty()) {
-        (void)settings.updateValue(kSection, kUrlKey,
-                                   url.toString(QUrl::RemoveUserInfo).toStdString());
-        (void)settings.updateValue(kSection, kUserKey, user.toStdString());
-    }
+    // The account given on the command line is the one a plain "--sync" uses next time.
+    if (!request.url.isEmpty()) (void)saveSyncAccount(settings, chosen);
     (void)settings.close();
     return true;
 }

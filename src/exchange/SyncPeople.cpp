@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,20 +64,31 @@ std::string conflictName(const RecordValues& person) {
                .toStdString();
 }
 
+// Where the progress stands after each step: the address book found, the people here read,
+// the server's changes taken (then the writes to the server follow up to the end).
+constexpr int kBookFound = 5;
+constexpr int kPeopleRead = 10;
+constexpr int kChangesTaken = 55;
+constexpr int kWritten = 99;
+
 class SyncPass {
   public:
-    SyncPass(FileAccessManager& people, DavHttp& http, Date today)
-        : people_(people), http_(http), today_(today) {}
+    SyncPass(FileAccessManager& people, DavHttp& http, Date today, const SyncProgress& progress)
+        : people_(people), http_(http), today_(today), progress_(progress) {}
 
     SyncSummary run(const QUrl& url) {
         summary_.outcome = steps(url);
+        if (summary_.outcome) tell(100);
         return summary_;
     }
 
   private:
     Status steps(const QUrl& url) {
+        tell(0);
         if (Status s = openBook(url); !s) return s;
+        tell(kBookFound);
         if (Status s = loadLocal(); !s) return s;
+        tell(kPeopleRead);
         // After writing to the server the changes are asked for once more from the same
         // token: the server may not tell of a card that came and went since a token older
         // than our own writes, and another client may have written meanwhile.
@@ -228,8 +240,22 @@ class SyncPass {
             if (!cards) return davFailure(cards.error());
             for (const CardText& c : *cards)
                 if (Status s = takeCard(c); !s) return s;
+            tell(between(kPeopleRead, kChangesTaken, i + kCardsPerFetch, paths.size()));
         }
         return {};
+    }
+
+    // `done` of `total` as a point between `from` and `to`.
+    static int between(int from, int to, qsizetype done, qsizetype total) {
+        if (total <= 0) return to;
+        return from + static_cast<int>((to - from) * std::min(done, total) / total);
+    }
+
+    // Tells how far the sync has come, only when it went further.
+    void tell(int percent) {
+        if (!progress_ || percent <= told_) return;
+        told_ = percent;
+        progress_(percent);
     }
 
     void saveConflict(const RecordValues& person, const QByteArray& card) {
@@ -368,11 +394,24 @@ class SyncPass {
         return QByteArray::fromStdString(vcardText(p.values, VCardVersion::V4, &p.kept));
     }
 
-    Status pushLocal() {
-        for (auto& [uid, p] : local_) {
+    // The people to write to the server: new or changed here.
+    std::vector<std::string> toPush() const {
+        std::vector<std::string> uids;
+        for (const auto& [uid, p] : local_) {
             const auto st = states_.find(uid);
-            const std::string hash = syncedHash(p.values);
-            if (st != states_.end() && st->second.hash == hash) continue;
+            if (st == states_.end() || st->second.hash != syncedHash(p.values)) uids.push_back(uid);
+        }
+        return uids;
+    }
+
+    Status pushLocal() {
+        const std::vector<std::string> uids = toPush();
+        for (std::size_t i = 0; i < uids.size(); ++i) {
+            tell(between(kChangesTaken, kWritten, static_cast<qsizetype>(i),
+                         static_cast<qsizetype>(uids.size())));
+            const std::string& uid = uids[i];
+            LocalPerson& p = local_.at(uid);
+            const auto st = states_.find(uid);
             const bool isNew = st == states_.end();
             DavResult<CardVersion> written =
                 isNew ? putNew(uid, p) : putChanged(uid, p, st->second);
@@ -464,6 +503,8 @@ class SyncPass {
     FileAccessManager& people_;
     DavHttp& http_;
     Date today_;
+    const SyncProgress& progress_;
+    int told_ = -1;
     SyncSummary summary_;
     AddressBookInfo book_;
     bool opened_ = false;
@@ -486,8 +527,9 @@ class SyncPass {
 
 }  // namespace
 
-SyncSummary syncPeople(FileAccessManager& people, DavHttp& http, const QUrl& url, Date today) {
-    return SyncPass(people, http, today).run(url);
+SyncSummary syncPeople(FileAccessManager& people, DavHttp& http, const QUrl& url, Date today,
+                       const SyncProgress& progress) {
+    return SyncPass(people, http, today, progress).run(url);
 }
 
 QStringList syncReport(const SyncSummary& s) {

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 
 #include "platform/base/Result.h"
 #include "platform/dav/DavHttp.h"
@@ -40,11 +41,14 @@ struct SyncSummary {
 
 inline constexpr const char* kConflictsFolder = "Sync conflicts";
 
+// How far a sync has come, 0 to 100; called on the sync's own thread, never going back.
+using SyncProgress = std::function<void(int percent)>;
+
 // Syncs `people` (the Birthday file's manager; opened and closed here) with the address book
 // at `url`, or the first one discovery finds from it. `today` is the date for the age of the
 // people that come here.
 [[nodiscard]] SyncSummary syncPeople(FileAccessManager& people, DavHttp& http, const QUrl& url,
-                                     Date today);
+                                     Date today, const SyncProgress& progress = {});
 
 // The summary as the command line prints it: "server: ...", "here: ...", "conflicts: ...".
 [[nodiscard]] QStringList syncReport(const SyncSummary& summary);

@@ -1,18 +1,20 @@
 #include "exchange/Win_SyncSettings.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
+#include <QSpinBox>
 #include <QVBoxLayout>
-#include <cstdio>
-#include <mutex>
 
+#include "exchange/SyncAccount.h"
 #include "exchange/SyncPeople.h"
+#include "exchange/SyncRunner.h"
 #include "platform/dav/CardDavDiscovery.h"
 #include "platform/dav/DavUrlPolicy.h"
+#include "platform/dav/DavWorker.h"
 #include "platform/keyring/Keyring.h"
 #include "platform/keyring/SyncPassword.h"
 #include "platform/qt/CalledWindow.h"
@@ -21,29 +23,10 @@
 namespace ntx {
 namespace {
 
-constexpr std::string_view kSection = "Sync";
-constexpr std::string_view kUrlKey = "URL";
-constexpr std::string_view kUserKey = "User";
-constexpr std::string_view kLastTimeKey = "LastSync";
-constexpr std::string_view kLastResultKey = "LastResult";
 constexpr const char* kCaption = "Synchronise";
-
-QString fetched(const SettingsStore& settings, std::string_view key) {
-    return QString::fromStdString(settings.fetchValue(kSection, key).value_or(""));
-}
 
 std::string joined(const QStringList& lines, const char* between) {
     return lines.join(QString::fromLatin1(between)).toStdString();
-}
-
-// "2026-12-13 17:20" from the UI clock.
-std::string stamp(const Clock& clock) {
-    const YearMonthDay day = toYearMonthDay(clock.today());
-    const HoursMinutes time = toHoursMinutes(clock.now());
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", day.year, day.month, day.day,
-                  time.hours, time.minutes);
-    return text;
 }
 
 }  // namespace
@@ -52,41 +35,23 @@ SyncPasswordStore keyringPasswordStore() {
     return {readKeyringPassword, saveKeyringPassword};
 }
 
-// The network work under way on its own thread. Cancel reaches the request from the window's
-// thread; the lock keeps the request alive while it is cancelled.
-struct Win_SyncSettings::Work {
-    std::mutex lock;
-    DavHttp* http = nullptr;
-    bool cancelled = false;
-    QThread* thread = nullptr;
-    ThreadContext* files = nullptr;  // the sync's logical thread
-    SyncSummary summary;
-    std::string answer;  // a test's result
-    bool ok = false;
-
-    void cancel() {
-        const std::lock_guard<std::mutex> hold(lock);
-        cancelled = true;
-        if (http != nullptr) http->cancel();
-    }
-};
-
 void Win_SyncSettings::run(AppContext& app, ThreadContext& thread, QWidget* owner,
-                           SyncPasswordStore passwords, std::function<void()> changed,
+                           SyncPasswordStore passwords, SyncRunner& runner,
                            std::function<void()> done) {
-    showCalledWindow(new Win_SyncSettings(app, thread, owner, std::move(passwords),
-                                          std::move(changed), std::move(done)));
+    showCalledWindow(
+        new Win_SyncSettings(app, thread, owner, std::move(passwords), runner, std::move(done)));
 }
 
 Win_SyncSettings::Win_SyncSettings(AppContext& app, ThreadContext& thread, QWidget* owner,
-                                   SyncPasswordStore passwords, std::function<void()> changed,
+                                   SyncPasswordStore passwords, SyncRunner& runner,
                                    std::function<void()> done)
     : CalledDialog(app, thread, kProcedure, owner, std::move(done)),
       app_(app),
       passwords_(std::move(passwords)),
-      changed_(std::move(changed)) {
+      runner_(runner) {
     setWindowTitle(QString::fromLatin1(kCaption));
     build();
+    connect(&runner_, &SyncRunner::finished, this, &Win_SyncSettings::synced);
     openCalled("Sync");
 }
 
@@ -103,30 +68,62 @@ QPushButton* Win_SyncSettings::button(const QString& text, const char* name) {
 
 void Win_SyncSettings::build() {
     auto* layout = new QVBoxLayout(this);
+    buildAccount(layout);
+    buildTiming(layout);
+    lastSync_ = new QLabel(lastSyncText(app_.settings), this);
+    lastSync_->setObjectName(QStringLiteral("LOC:LASTSYNC"));
+    lastSync_->setWordWrap(true);
+    layout->addWidget(lastSync_);
+    buildButtons(layout);
+}
+
+void Win_SyncSettings::buildAccount(QVBoxLayout* layout) {
+    const SyncAccount saved = savedSyncAccount(app_.settings);
     auto* form = new QFormLayout;
-    url_ = new QLineEdit(fetched(app_.settings, kUrlKey), this);
+    url_ = new QLineEdit(saved.url.toString(), this);
     url_->setObjectName(QStringLiteral("LOC:SYNCURL"));
     url_->setMinimumWidth(320);
     form->addRow(QStringLiteral("&Address (CardDAV):"), url_);
-    user_ = new QLineEdit(fetched(app_.settings, kUserKey), this);
+    user_ = new QLineEdit(saved.user, this);
     user_->setObjectName(QStringLiteral("LOC:SYNCUSER"));
     form->addRow(QStringLiteral("&User name:"), user_);
     password_ = new QLineEdit(this);
     password_->setObjectName(QStringLiteral("LOC:SYNCPASSWORD"));
     password_->setEchoMode(QLineEdit::Password);
     if (!url_->text().isEmpty() && passwords_.read) {
-        const Result<QString> kept =
-            passwords_.read(syncPasswordKey(QUrl(url_->text()), user_->text()));
+        const Result<QString> kept = passwords_.read(syncPasswordKey(saved.url, saved.user));
         if (kept) password_->setText(*kept);
     }
     form->addRow(QStringLiteral("&Password:"), password_);
     layout->addLayout(form);
-    lastSync_ = new QLabel(this);
-    lastSync_->setObjectName(QStringLiteral("LOC:LASTSYNC"));
-    lastSync_->setWordWrap(true);
-    layout->addWidget(lastSync_);
-    showLastSync();
+    calendar_ =
+        new QCheckBox(QStringLiteral("Publish the &birthdays to a calendar (CalDAV)"), this);
+    calendar_->setObjectName(QStringLiteral("LOC:SYNCCALENDAR"));
+    calendar_->setChecked(saved.calendar);
+    layout->addWidget(calendar_);
+}
 
+void Win_SyncSettings::buildTiming(QVBoxLayout* layout) {
+    const SyncTiming timing = savedSyncTiming(app_.settings);
+    auto* row = new QHBoxLayout;
+    automatic_ = new QCheckBox(QStringLiteral("Sync at start-up and &every"), this);
+    automatic_->setObjectName(QStringLiteral("LOC:SYNCAUTOMATIC"));
+    automatic_->setChecked(timing.automatic);
+    minutes_ = new QSpinBox(this);
+    minutes_->setObjectName(QStringLiteral("LOC:SYNCMINUTES"));
+    minutes_->setRange(kSyncMinutesLeast, kSyncMinutesMost);
+    minutes_->setSuffix(QStringLiteral(" minutes"));
+    minutes_->setValue(timing.minutes);
+    minutes_->setEnabled(timing.automatic);
+    minutes_->setAccessibleName(QStringLiteral("Minutes between automatic syncs"));
+    connect(automatic_, &QCheckBox::toggled, minutes_, &QSpinBox::setEnabled);
+    row->addWidget(automatic_);
+    row->addWidget(minutes_);
+    row->addStretch(1);
+    layout->addLayout(row);
+}
+
+void Win_SyncSettings::buildButtons(QVBoxLayout* layout) {
     auto* buttons = new QHBoxLayout;
     auto* help = button(QStringLiteral("&Help"), "HELP");
     auto* test = button(QStringLiteral("&Test Connection"), "TESTCONNECTION");
@@ -150,28 +147,22 @@ void Win_SyncSettings::build() {
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Win_SyncSettings::showLastSync() {
-    const QString when = fetched(app_.settings, kLastTimeKey);
-    lastSync_->setText(when.isEmpty() ? QStringLiteral("Last sync: never")
-                                      : QStringLiteral("Last sync: %1 - %2")
-                                            .arg(when, fetched(app_.settings, kLastResultKey)));
-}
-
 // The account as the fields give it; a message says what is wrong with it.
-bool Win_SyncSettings::account(QUrl& url, QString& user, QString& password) {
-    url = QUrl::fromUserInput(url_->text().trimmed());
-    user = user_->text().trimmed();
-    password = password_->text();
+bool Win_SyncSettings::account(SyncAccount& account) {
+    account.url = QUrl::fromUserInput(url_->text().trimmed());
+    account.user = user_->text().trimmed();
+    account.password = password_->text();
+    account.calendar = calendar_->isChecked();
     std::string wrong;
-    if (url_->text().trimmed().isEmpty() || !url.isValid()) {
+    if (url_->text().trimmed().isEmpty() || !account.url.isValid()) {
         wrong = "Please enter the address of the CardDAV server.";
-    } else if (DavStatus allowed = checkDavUrl(url); !allowed) {
+    } else if (DavStatus allowed = checkDavUrl(account.url); !allowed) {
         wrong = allowed.error().message.toStdString();
-    } else if (password.isEmpty()) {
-        const Result<QString> found =
-            findSyncPassword(QString(), syncPasswordKey(url, user), passwords_.read);
+    } else if (account.password.isEmpty()) {
+        const Result<QString> found = findSyncPassword(
+            QString(), syncPasswordKey(account.url, account.user), passwords_.read);
         if (found)
-            password = *found;
+            account.password = *found;
         else
             wrong = "Please enter the password. (" + found.error() + ")";
     }
@@ -180,142 +171,105 @@ bool Win_SyncSettings::account(QUrl& url, QString& user, QString& password) {
     return false;
 }
 
-// The address and user name in the settings file, the password in the keyring.
+// The account and the timing in the settings file, the password in the keyring.
 bool Win_SyncSettings::saveAccount() {
-    QUrl url;
-    QString user;
-    QString password;
-    if (!account(url, user, password)) return false;
-    (void)app_.settings.updateValue(kSection, kUrlKey,
-                                    url.toString(QUrl::RemoveUserInfo).toStdString());
-    (void)app_.settings.updateValue(kSection, kUserKey, user.toStdString());
+    SyncAccount entered;
+    if (!account(entered)) return false;
+    // A settings file that cannot be written was told of when the program opened it.
+    (void)saveSyncAccount(app_.settings, entered);
+    (void)saveSyncTiming(app_.settings, {automatic_->isChecked(), minutes_->value()});
     if (password_->text().isEmpty() || !passwords_.save) return true;
-    if (Status kept = passwords_.save(syncPasswordKey(url, user), password); !kept)
+    if (Status kept = passwords_.save(syncPasswordKey(entered.url, entered.user), entered.password);
+        !kept)
         app_.ui.messages.show({kCaption,
                                "The password could not be kept in the keyring: " + kept.error(),
                                MessageIcon::Exclamation});
     return true;
 }
 
+// The window's own buttons, not the progress window's Cancel.
 void Win_SyncSettings::setBusy(bool busy) {
-    for (auto* b : findChildren<QPushButton*>()) b->setEnabled(!busy);
+    for (auto* b : findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+        b->setEnabled(!busy);
 }
 
-// Runs `job` with a request object of its own on a new thread; `finished` follows on this
-// window's thread once the job has returned.
-void Win_SyncSettings::startWork(std::function<void(DavHttp&)> job,
-                                 std::function<void()> finished) {
-    QUrl url;
-    QString user;
-    QString password;
-    if (!account(url, user, password)) return;
-    work_ = std::make_unique<Work>();
-    Work* work = work_.get();
-    work->thread = QThread::create([work, user, password, run = std::move(job)] {
-        DavHttp http(user, password);
-        {
-            const std::lock_guard<std::mutex> hold(work->lock);
-            if (work->cancelled) http.cancel();
-            work->http = &http;
-        }
-        run(http);
-        const std::lock_guard<std::mutex> hold(work->lock);
-        work->http = nullptr;
-    });
-    connect(work->thread, &QThread::finished, this, [this, then = std::move(finished)] {
-        then();
-        work_->thread->deleteLater();
-        work_.reset();
-        setBusy(false);
-    });
-    setBusy(true);
-    work->thread->start();
-}
-
+// The search for the account's address books, on a thread of its own.
 void Win_SyncSettings::testConnection() {
-    const QUrl url = QUrl::fromUserInput(url_->text().trimmed());
-    startWork(
-        [this, url](DavHttp& http) {
+    SyncAccount entered;
+    if (!account(entered)) return;
+    auto answer = std::make_shared<std::pair<std::string, bool>>();
+    test_ = std::make_unique<DavWorker>(
+        entered.user, entered.password, [answer, url = entered.url](DavHttp& http) {
             const DavResult<CardDavAccount> found = discoverAddressBooks(http, url);
-            work_->ok = found.ok();
             if (!found) {
-                work_->answer = "The connection failed: " + found.error().message.toStdString();
+                *answer = {"The connection failed: " + found.error().message.toStdString(), false};
                 return;
             }
             QStringList books;
             for (const AddressBookInfo& book : found->books)
                 books << (book.displayName.isEmpty() ? book.url.toString() : book.displayName);
-            work_->answer = "The connection works. Address books: " + joined(books, ", ") + ".";
-        },
-        [this] {
-            app_.ui.messages.show(
-                {kCaption, work_->answer,
-                 work_->ok ? MessageIcon::Information : MessageIcon::Exclamation});
+            *answer = {"The connection works. Address books: " + joined(books, ", ") + ".", true};
         });
+    connect(test_.get(), &DavWorker::finished, this, [this, answer] {
+        test_.release()->deleteLater();
+        tested(answer->first, answer->second);
+    });
+    setBusy(true);
+    test_->start();
 }
 
+void Win_SyncSettings::tested(const std::string& answer, bool ok) {
+    setBusy(false);
+    app_.ui.messages.show(
+        {kCaption, answer, ok ? MessageIcon::Information : MessageIcon::Exclamation});
+}
+
+// Saves the account and syncs with it; a sync under way already (the automatic one) is
+// followed instead of started again.
 void Win_SyncSettings::syncNow() {
     if (!saveAccount()) return;
-    const QUrl url = QUrl::fromUserInput(url_->text().trimmed());
-    ThreadContext& files = app_.threads.start();
-    files.files().birthdays().errors().setCollecting(true);
-    const Date today = app_.ui.clock.today();
+    SyncAccount entered;
+    if (!runner_.busy() && (!account(entered) || !runner_.start(entered))) return;
+    syncing_ = true;
+    showProgress();
+}
+
+void Win_SyncSettings::showProgress() {
     progress_ = new ProgressWindow(app_, kProcedure, QString::fromLatin1(kCaption), this);
-    progress_->setUserString(QStringLiteral("Synchronising with %1").arg(url.host()));
-    progress_->setPercent(0);
-    startWork(
-        [this, url, today, &files](DavHttp& http) {
-            work_->summary = syncPeople(files.files().birthdays(), http, url, today);
-        },
-        [this] {
-            app_.threads.end(work_->files->number());
-            synced();
-        });
-    if (!work_) {  // the account was refused
-        app_.threads.end(files.number());
-        progress_->finish();
-        progress_->deleteLater();
-        return;
-    }
-    work_->files = &files;
-    connect(progress_, &ProgressWindow::cancelRequested, this, [this] {
-        if (work_) work_->cancel();
-    });
+    progress_->setUserString(QStringLiteral("Synchronising with %1")
+                                 .arg(QUrl::fromUserInput(url_->text().trimmed()).host()));
+    progress_->setPercent(runner_.percent());
+    connect(&runner_, &SyncRunner::progressed, progress_, &ProgressWindow::setPercent);
+    connect(progress_, &ProgressWindow::cancelRequested, &runner_, &SyncRunner::cancel);
+    setBusy(true);
     progress_->show();
 }
 
-// The summary of the sync just ended: kept as the last sync, told to the user, and the
-// windows that show people reload when people changed here.
-void Win_SyncSettings::synced() {
+// The sync just ended: its result shown here and, when this window asked for it, told.
+void Win_SyncSettings::synced(const SyncSummary& summary) {
+    lastSync_->setText(lastSyncText(app_.settings));
+    if (!syncing_) return;
+    syncing_ = false;
+    setBusy(false);
     if (progress_) {
         progress_->setPercent(100);
         progress_->finish();
         progress_->deleteLater();
     }
-    const SyncSummary& summary = work_->summary;
     const QStringList lines = syncReport(summary);
-    const std::string result =
-        summary.outcome ? joined(lines, "; ") : "stopped: " + summary.outcome.error();
-    (void)app_.settings.updateValue(kSection, kLastTimeKey, stamp(app_.ui.clock));
-    (void)app_.settings.updateValue(kSection, kLastResultKey, result);
-    showLastSync();
-    const SyncCounts& here = summary.here;
-    if (here.added + here.changed + here.deleted > 0 && changed_) changed_();
     std::string text = joined(lines, "|");
     if (!summary.outcome) text += "||The sync stopped: " + summary.outcome.error();
     app_.ui.messages.show({summary.outcome ? "Sync complete..." : kCaption, text,
                            summary.outcome ? MessageIcon::Information : MessageIcon::Exclamation});
 }
 
-// A window closed during a sync ends it: the request under way is cancelled and waited for.
+// A window closed during a test ends it. A sync goes on without the window (its result is
+// kept as the last sync, and the lists show what it changed); its progress window goes.
 void Win_SyncSettings::ending() {
-    if (!work_) return;
-    work_->cancel();
-    work_->thread->wait();
-    disconnect(work_->thread, nullptr, this, nullptr);
-    if (work_->files != nullptr) app_.threads.end(work_->files->number());
-    delete work_->thread;
-    work_.reset();
+    if (test_) {
+        disconnect(test_.get(), nullptr, this, nullptr);
+        test_.reset();  // cancels and waits
+    }
     if (progress_) {
         progress_->finish();
         progress_->deleteLater();

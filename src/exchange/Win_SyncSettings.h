@@ -1,10 +1,12 @@
 #pragma once
-// The sync window of the File menu: the CardDAV account (address, user name, password), a
-// test of the connection (the search for the account's address books, nothing more), "Sync
-// Now" and the time and result of the last sync. The address and user name are kept in the
-// settings file under "Sync", as the command line keeps them; the password only in the
-// desktop's keyring. The network work runs on a thread of its own, so the windows stay in
-// use; a sync shows the progress window, whose Cancel ends the request under way.
+// The sync window of the File menu: the CardDAV account (address, user name, password),
+// whether the birthdays go to a calendar too, the automatic sync and its interval, a test of
+// the connection (the search for the account's address books, nothing more), "Sync Now" and
+// the time and result of the last sync. The account is kept in the settings file under
+// "Sync", as the command line keeps it; the password only in the desktop's keyring. The
+// network work runs on a thread of its own, so the windows stay in use; a sync shows the
+// progress window, whose Cancel ends the request under way. A sync the window did not start
+// (the automatic one) shows its progress here too when "Sync Now" is pressed during it.
 
 #include <QPointer>
 #include <functional>
@@ -14,15 +16,20 @@
 #include "platform/base/Result.h"
 #include "platform/qt/CalledDialog.h"
 
+class QCheckBox;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QThread;
+class QSpinBox;
 
 namespace ntx {
 
-class DavHttp;
+class DavWorker;
 class ProgressWindow;
+class SyncRunner;
+struct SyncAccount;
+struct SyncSummary;
 
 // Where the window keeps and finds the password (the desktop's keyring, a stand-in in tests).
 struct SyncPasswordStore {
@@ -36,42 +43,45 @@ class Win_SyncSettings : public CalledDialog {
   public:
     // The procedure's name: its settings section, its help and error-manager name.
     static constexpr const char* kProcedure = "Win_SyncSettings";
-    // Called on `thread` over `owner`; `changed` after a sync changed people here, `done` when
+    // Called on `thread` over `owner`; syncs through `runner`, the program's one; `done` when
     // the window has closed.
     static void run(AppContext& app, ThreadContext& thread, QWidget* owner,
-                    SyncPasswordStore passwords, std::function<void()> changed,
-                    std::function<void()> done);
+                    SyncPasswordStore passwords, SyncRunner& runner, std::function<void()> done);
     ~Win_SyncSettings() override;
     Win_SyncSettings(const Win_SyncSettings&) = delete;
     Win_SyncSettings& operator=(const Win_SyncSettings&) = delete;
 
   private:
-    struct Work;
-
     Win_SyncSettings(AppContext& app, ThreadContext& thread, QWidget* owner,
-                     SyncPasswordStore passwords, std::function<void()> changed,
-                     std::function<void()> done);
+                     SyncPasswordStore passwords, SyncRunner& runner, std::function<void()> done);
     void build();
+    void buildAccount(QVBoxLayout* layout);
+    void buildTiming(QVBoxLayout* layout);
+    void buildButtons(QVBoxLayout* layout);
     QPushButton* button(const QString& text, const char* name);
     bool saveAccount();
-    bool account(QUrl& url, QString& user, QString& password);
+    bool account(SyncAccount& account);
     void testConnection();
+    void tested(const std::string& answer, bool ok);
     void syncNow();
-    void startWork(std::function<void(DavHttp&)> job, std::function<void()> finished);
-    void synced();
-    void showLastSync();
+    void showProgress();
+    void synced(const SyncSummary& summary);
     void setBusy(bool busy);
     void ending() override;
 
     AppContext& app_;
     SyncPasswordStore passwords_;
-    std::function<void()> changed_;
+    SyncRunner& runner_;
     QLineEdit* url_ = nullptr;
     QLineEdit* user_ = nullptr;
     QLineEdit* password_ = nullptr;
+    QCheckBox* calendar_ = nullptr;
+    QCheckBox* automatic_ = nullptr;
+    QSpinBox* minutes_ = nullptr;
     QLabel* lastSync_ = nullptr;
-    std::unique_ptr<Work> work_;
+    std::unique_ptr<DavWorker> test_;
     QPointer<ProgressWindow> progress_;
+    bool syncing_ = false;  // this window asked for the sync under way
 };
 
 }  // namespace ntx

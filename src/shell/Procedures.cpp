@@ -1,7 +1,9 @@
 #include "shell/Procedures.h"
 
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 
 #include "birthdays/BrowseBirthdays.h"
 #include "birthdays/UpdateBirthdays.h"
@@ -9,9 +11,12 @@
 #include "data/ThreadContext.h"
 #include "exchange/ExportPeople.h"
 #include "exchange/ImportPeople.h"
+#include "exchange/SyncRunner.h"
+#include "exchange/SyncSchedule.h"
 #include "exchange/Win_SyncSettings.h"
 #include "maintenance/UpdateAges.h"
 #include "maintenance/Win_BackupData.h"
+#include "platform/keyring/Keyring.h"
 #include "reminders/BrowseReminders.h"
 #include "reminding/BrowseUpcomingBirthdays.h"
 #include "reminding/Win_FindPeople.h"
@@ -118,18 +123,30 @@ void registerExchange(AppContext& app, Main& frame) {
                            ExportPeople::run(app, *call.callerThread, call.caller,
                                              birthdayListTab(frame.mdiArea()), call.done);
                        });
-    // Every open birthday list shows what a sync changed here.
-    app.procedures.add(
-        Win_SyncSettings::kProcedure, ProcedureRun::CallersThread,
-        [&app, &frame](const ProcedureCall& call) {
-            Win_SyncSettings::run(
-                app, *call.callerThread, call.caller, keyringPasswordStore(),
-                [&frame] {
-                    for (auto* list : frame.mdiArea()->findChildren<BrowseBirthdays*>())
-                        list->showFileChanges();
-                },
-                call.done);
-        });
+    // The program's one sync, started from the sync window or by the automatic sync. Every
+    // open birthday list shows what it changed here; the frame's status bar tells its result.
+    auto* runner = new SyncRunner(app, &frame);
+    QObject::connect(runner, &SyncRunner::peopleChanged, &frame, [&frame] {
+        for (auto* list : frame.mdiArea()->findChildren<BrowseBirthdays*>())
+            list->showFileChanges();
+    });
+    QObject::connect(runner, &SyncRunner::finished, &frame, [&frame](const SyncSummary& summary) {
+        frame.statusBar()->showMessage(summary.outcome
+                                           ? QStringLiteral("Sync: ") +
+                                                 syncReport(summary).join(QStringLiteral("; "))
+                                           : QStringLiteral("The sync stopped: ") +
+                                                 QString::fromStdString(summary.outcome.error()));
+    });
+    auto* schedule = new SyncSchedule(app, *runner, readKeyringPassword, &frame);
+    QObject::connect(schedule, &SyncSchedule::notStarted, &frame, [&frame](const QString& why) {
+        frame.statusBar()->showMessage(QStringLiteral("The automatic sync did not start: ") + why);
+    });
+    QTimer::singleShot(0, schedule, &SyncSchedule::begin);
+    app.procedures.add(Win_SyncSettings::kProcedure, ProcedureRun::CallersThread,
+                       [&app, runner](const ProcedureCall& call) {
+                           Win_SyncSettings::run(app, *call.callerThread, call.caller,
+                                                 keyringPasswordStore(), *runner, call.done);
+                       });
 }
 
 }  // namespace

@@ -44,12 +44,17 @@ class SyncPeople : public ::testing::TestWithParam<DavServerKind> {
     }
 
     // A sync as the program runs it, with a client of its own; its request counts stay in
-    // `lastHttp_`.
+    // `lastHttp_`. Its progress runs from 0 to 100 without going back.
     SyncSummary sync(const QStringList& expectedNotices = {}) {
         lastHttp_ = std::make_unique<DavHttp>(server_->user(), server_->password());
-        SyncSummary s = syncPeople(store_.people(), *lastHttp_, server_->root(), test::today());
+        std::vector<int> told;
+        SyncSummary s = syncPeople(store_.people(), *lastHttp_, server_->root(), test::today(),
+                                   [&told](int percent) { told.push_back(percent); });
         EXPECT_TRUE(s.outcome.ok()) << s.outcome.error();
         EXPECT_EQ(s.notices, expectedNotices);
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()) &&
+                    std::adjacent_find(told.begin(), told.end()) == told.end());
+        EXPECT_TRUE(!told.empty() && told.front() == 0 && told.back() == 100);
         return s;
     }
 

@@ -14,11 +14,16 @@
 #include <map>
 #include <sstream>
 
+#include <QTabBar>
+#include "birthdays/BrowseBirthdays.h"
 #include "exchange/SyncPeople.h"
+#include "exchange/SyncRunner.h"
+#include "exchange/SyncSchedule.h"
 #include "maintenance/AgeFixture.h"
 #include "platform/dav/CardDavCollection.h"
 #include "platform/dav/CardDavDiscovery.h"
 #include "platform/keyring/Keyring.h"
+#include "platform/qt/ProgressWindow.h"
 #include "support/DavServer.h"
 #include "support/FrameFixture.h"
 
@@ -29,6 +34,8 @@ struct SyncWindowFixture : test::FrameFixture {
     // Opens the frame and the window from the File menu.
     QDialog* open() {
         openFrame();
+        // The frame's own sync, the one its lists and status bar follow.
+        runner = frame->findChild<SyncRunner*>();
         // The window keeps its password in `kept` instead of the desktop's keyring.
         procedures.add(Win_SyncSettings::kProcedure, ProcedureRun::CallersThread,
                        [this](const ProcedureCall& call) {
@@ -42,10 +49,10 @@ struct SyncWindowFixture : test::FrameFixture {
                                    kept[key] = password;
                                    return {};
                                }};
-                           Win_SyncSettings::run(
-                               app, *call.callerThread, call.caller, std::move(store),
-                               [this] { ++changes; }, call.done);
+                           Win_SyncSettings::run(app, *call.callerThread, call.caller,
+                                                 std::move(store), *runner, call.done);
                        });
+        QObject::connect(runner, &SyncRunner::peopleChanged, [this] { ++changes; });
         choose("FILESYNC");
         window = frame->findChild<QDialog*>(Win_SyncSettings::kProcedure);
         return window;
@@ -68,7 +75,36 @@ struct SyncWindowFixture : test::FrameFixture {
         return text.str();
     }
 
+    // `count` people in the Birthday file, each with a birthday.
+    void addPeople(int count) {
+        FileAccessManager& people = first.files().birthdays();
+        ASSERT_TRUE(people.open());
+        ASSERT_TRUE(people.beginTransaction());
+        for (int i = 0; i < count; ++i)
+            test::addAged(people, {.last = "Person" + std::to_string(100 + i),
+                                   .dob = test::ymd(1980, 5, 1 + i % 28),
+                                   .age = 20,
+                                   .asAt = test::ymd(2000, 1, 1)});
+        ASSERT_TRUE(people.commitTransaction());
+        people.close();
+    }
+    void enterAccount(const test::DavServer& server) const {
+        type("LOC:SYNCURL", server.root().toString());
+        type("LOC:SYNCUSER", server.user());
+        type("LOC:SYNCPASSWORD", server.password());
+    }
+    // The cards another client finds in the account's one address book.
+    static std::size_t cardsOnServer(const test::DavServer& server) {
+        DavHttp other(server.user(), server.password());
+        DavResult<CardDavAccount> account = discoverAddressBooks(other, server.root());
+        if (!account.ok() || account->books.size() != 1) return 0;
+        CardDavCollection book(other, account->books[0].url);
+        DavResult<std::vector<CardVersion>> cards = book.list();
+        return cards.ok() ? cards->size() : 0;
+    }
+
     std::map<QString, QString> kept;
+    SyncRunner* runner = nullptr;
     int changes = 0;
     QDialog* window = nullptr;
 };
@@ -160,6 +196,124 @@ TEST(SyncWindow, TestsTheConnectionAndSyncsAPersonUpWithTheResultShown) {
     DavResult<std::vector<CardVersion>> cards = book.list();
     ASSERT_TRUE(cards.ok());
     EXPECT_EQ(cards->size(), 1u);
+}
+
+// Cancel in the progress window stops the sync with what was done kept; the next sync
+// finishes the work without a duplicate on the server.
+TEST(SyncWindow, CancelStopsTheSyncAndTheNextOneFinishesIt) {
+    test::DavServer server(test::DavServerKind::Radicale);
+    SyncWindowFixture f;
+    const int many = 60;
+    f.addPeople(many);
+    ASSERT_NE(f.open(), nullptr);
+    f.enterAccount(server);
+    // Cancel as soon as the first card has gone up.
+    QObject::connect(f.runner, &SyncRunner::progressed, f.window, [&f](int percent) {
+        if (percent < 56) return;
+        if (auto* cancel = f.window->findChild<QPushButton*>("PROGRESS:CANCEL"))
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    f.click("SYNCNOW");
+    ASSERT_TRUE(f.waitForMessage(1));
+    const MessageRequest& stopped = f.ui.messages.shown[0];
+    EXPECT_EQ(stopped.caption, "Synchronise");
+    EXPECT_EQ(stopped.icon, MessageIcon::Exclamation);
+    EXPECT_NE(stopped.text.find("The sync stopped"), std::string::npos) << stopped.text;
+    EXPECT_EQ(f.settings.fetchValue("Sync", "LastResult").value_or("").rfind("stopped: ", 0), 0u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.window->findChild<ProgressWindow*>(), nullptr);
+    for (auto* b : f.window->findChildren<QPushButton*>()) EXPECT_TRUE(b->isEnabled());
+    const std::size_t before = f.cardsOnServer(server);
+    EXPECT_LT(before, std::size_t(many));
+
+    QObject::disconnect(f.runner, &SyncRunner::progressed, f.window, nullptr);
+    f.click("SYNCNOW");
+    ASSERT_TRUE(f.waitForMessage(2));
+    EXPECT_EQ(f.ui.messages.shown[1].caption, "Sync complete...") << f.ui.messages.shown[1].text;
+    EXPECT_EQ(f.cardsOnServer(server), std::size_t(many));
+}
+
+// A person who arrived by sync shows at once in an open birthday list.
+TEST(SyncWindow, AnOpenListShowsWhoArrivedBySync) {
+    test::DavServer server(test::DavServerKind::Radicale);
+    SyncWindowFixture f;
+    f.addPeople(1);
+    ASSERT_NE(f.open(), nullptr);
+    f.enterAccount(server);
+    f.click("SYNCNOW");
+    ASSERT_TRUE(f.waitForMessage(1));
+
+    BrowseBirthdays* list = BrowseBirthdays::start(f.app, f.frame->mdiArea());
+    ASSERT_NE(list, nullptr);
+    list->findChild<QTabBar*>("CURRENTTAB")->setCurrentIndex(0);
+    const std::int64_t before = list->recordCount();
+    DavHttp other(server.user(), server.password());
+    DavResult<CardDavAccount> account = discoverAddressBooks(other, server.root());
+    ASSERT_TRUE(account.ok());
+    CardDavCollection book(other, account->books[0].url);
+    ASSERT_TRUE(book.put(book.pathForNew("arrived"),
+                         "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:arrived\r\nFN:Anna Arrived\r\n"
+                         "N:Arrived;Anna;;;\r\nBDAY:2001-01-01\r\nEND:VCARD\r\n",
+                         {})
+                    .ok());
+    f.click("SYNCNOW");
+    ASSERT_TRUE(f.waitForMessage(2));
+    EXPECT_NE(f.ui.messages.shown[1].text.find("here: 1 added"), std::string::npos);
+    EXPECT_EQ(f.changes, 1);
+    EXPECT_EQ(list->recordCount(), before + 1);
+    EXPECT_EQ(list->list().model().rowCount(), before + 1);
+}
+
+// The automatic sync starts at once when it is on, then again only when its minutes have
+// passed by the program's clock; it opens no window and keeps its result as the last sync. A
+// missing password is told, not asked for.
+TEST(SyncWindow, TheAutomaticSyncRunsAtStartAndAfterItsMinutesQuietly) {
+    test::DavServer server(test::DavServerKind::Radicale);
+    SyncWindowFixture f;
+    f.addPeople(2);
+    f.openFrame();
+    SyncRunner& runner = *f.frame->findChild<SyncRunner*>();
+    ASSERT_TRUE(f.settings.updateValue("Sync", "URL", server.root().toString().toStdString()));
+    ASSERT_TRUE(f.settings.updateValue("Sync", "User", server.user().toStdString()));
+    ASSERT_TRUE(f.settings.updateValue("Sync", "Automatic", "1"));
+    ASSERT_TRUE(f.settings.updateValue("Sync", "EveryMinutes", "15"));
+    QString password = server.password();
+    SyncSchedule schedule(f.app, runner, [&password](const QString&) -> Result<QString> {
+        if (password.isEmpty()) return failure("The keyring holds no password.");
+        return password;
+    });
+    int ended = 0;
+    QObject::connect(&runner, &SyncRunner::finished, [&ended] { ++ended; });
+    schedule.begin();
+    EXPECT_TRUE(runner.busy());
+    for (int i = 0; i < 600 && ended == 0; ++i) QTest::qWait(50);
+    ASSERT_EQ(ended, 1);
+    EXPECT_NE(f.settings.fetchValue("Sync", "LastResult").value_or("").find("server: 2 added"),
+              std::string::npos);
+    EXPECT_TRUE(f.ui.messages.shown.empty());
+    EXPECT_EQ(f.cardsOnServer(server), 2u);
+
+    const auto at = [&f](int hours, int minutes) {
+        f.ui.clock.set(f.ui.clock.today(), composeTime(hours, minutes));
+    };
+    at(9, 44);  // the clock stood at 9:30 for the first
+    EXPECT_FALSE(schedule.check());
+    at(9, 45);
+    EXPECT_TRUE(schedule.check());
+    for (int i = 0; i < 600 && ended == 1; ++i) QTest::qWait(50);
+    EXPECT_NE(f.settings.fetchValue("Sync", "LastResult").value_or("").find("server: 0 added"),
+              std::string::npos);
+
+    QString why;
+    QObject::connect(&schedule, &SyncSchedule::notStarted, [&why](const QString& w) { why = w; });
+    password.clear();
+    at(10, 0);
+    EXPECT_FALSE(schedule.check());
+    EXPECT_NE(why.indexOf("no password"), -1) << why.toStdString();
+    ASSERT_TRUE(f.settings.updateValue("Sync", "Automatic", "0"));
+    at(11, 0);
+    EXPECT_FALSE(schedule.check());
+    EXPECT_TRUE(f.ui.messages.shown.empty());
 }
 
 }  // namespace

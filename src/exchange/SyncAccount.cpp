@@ -1,0 +1,88 @@
+#include "exchange/SyncAccount.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "exchange/SyncPeople.h"
+#include "platform/format/Dates.h"
+#include "platform/services/UiServices.h"
+#include "platform/settings/SettingsStore.h"
+
+namespace ntx {
+namespace {
+
+constexpr std::string_view kSection = "Sync";
+constexpr std::string_view kUrlKey = "URL";
+constexpr std::string_view kUserKey = "User";
+constexpr std::string_view kCalendarKey = "Calendar";
+constexpr std::string_view kAutomaticKey = "Automatic";
+constexpr std::string_view kMinutesKey = "EveryMinutes";
+constexpr std::string_view kLastTimeKey = "LastSync";
+constexpr std::string_view kLastResultKey = "LastResult";
+
+std::string fetched(const SettingsStore& settings, std::string_view key) {
+    return settings.fetchValue(kSection, key).value_or("");
+}
+
+// "2026-12-13 17:20" from the program's clock.
+std::string stamp(const Clock& clock) {
+    const YearMonthDay day = toYearMonthDay(clock.today());
+    const HoursMinutes time = toHoursMinutes(clock.now());
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", day.year, day.month, day.day,
+                  time.hours, time.minutes);
+    return text;
+}
+
+}  // namespace
+
+SyncAccount savedSyncAccount(const SettingsStore& settings) {
+    SyncAccount account;
+    const std::string url = fetched(settings, kUrlKey);
+    if (!url.empty()) account.url = QUrl(QString::fromStdString(url));
+    account.user = QString::fromStdString(fetched(settings, kUserKey));
+    account.calendar = fetched(settings, kCalendarKey) == "1";
+    return account;
+}
+
+Status saveSyncAccount(SettingsStore& settings, const SyncAccount& account) {
+    const std::string url = account.url.toString(QUrl::RemoveUserInfo).toStdString();
+    if (Status s = settings.updateValue(kSection, kUrlKey, url); !s) return s;
+    if (Status s = settings.updateValue(kSection, kUserKey, account.user.toStdString()); !s)
+        return s;
+    return settings.updateValue(kSection, kCalendarKey, account.calendar ? "1" : "0");
+}
+
+SyncTiming savedSyncTiming(const SettingsStore& settings) {
+    SyncTiming timing;
+    timing.automatic = fetched(settings, kAutomaticKey) == "1";
+    bool number = false;
+    const int minutes = QString::fromStdString(fetched(settings, kMinutesKey)).toInt(&number);
+    if (number) timing.minutes = std::clamp(minutes, kSyncMinutesLeast, kSyncMinutesMost);
+    return timing;
+}
+
+Status saveSyncTiming(SettingsStore& settings, const SyncTiming& timing) {
+    if (Status s = settings.updateValue(kSection, kAutomaticKey, timing.automatic ? "1" : "0"); !s)
+        return s;
+    return settings.updateValue(kSection, kMinutesKey, std::to_string(timing.minutes));
+}
+
+QString lastSyncText(const SettingsStore& settings) {
+    const std::string when = fetched(settings, kLastTimeKey);
+    if (when.empty()) return QStringLiteral("Last sync: never");
+    return QStringLiteral("Last sync: %1 - %2")
+        .arg(QString::fromStdString(when),
+             QString::fromStdString(fetched(settings, kLastResultKey)));
+}
+
+void keepLastSync(SettingsStore& settings, const Clock& clock, const SyncSummary& summary) {
+    const std::string result = summary.outcome
+                                   ? syncReport(summary).join(QStringLiteral("; ")).toStdString()
+                                   : "stopped: " + summary.outcome.error();
+    // A settings file that cannot be written loses only this record of the sync.
+    (void)settings.updateValue(kSection, kLastTimeKey, stamp(clock));
+    (void)settings.updateValue(kSection, kLastResultKey, result);
+}
+
+}  // namespace ntx

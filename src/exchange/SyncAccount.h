@@ -1,0 +1,46 @@
+#pragma once
+// The sync account as the settings file keeps it, under "Sync": the server's address and the
+// user name (never the password, which lives in the desktop's keyring), whether the birthdays
+// go to a calendar too, the automatic sync and its interval, and the last sync's time and
+// result. The window, the command line and the automatic sync all read and write it here.
+
+#include <QString>
+#include <QUrl>
+#include <string>
+
+#include "platform/base/Result.h"
+
+namespace ntx {
+
+class Clock;
+class SettingsStore;
+struct SyncSummary;
+
+struct SyncAccount {
+    QUrl url;
+    QString user;
+    QString password;
+    bool calendar = false;  // the birthdays go to a calendar of the account too
+};
+
+struct SyncTiming {
+    bool automatic = false;  // at start-up and every `minutes` while the program runs
+    int minutes = 30;
+};
+
+inline constexpr int kSyncMinutesLeast = 5;
+inline constexpr int kSyncMinutesMost = 24 * 60;
+
+// The saved account without its password; the address is empty when none is saved.
+[[nodiscard]] SyncAccount savedSyncAccount(const SettingsStore& settings);
+Status saveSyncAccount(SettingsStore& settings, const SyncAccount& account);
+
+[[nodiscard]] SyncTiming savedSyncTiming(const SettingsStore& settings);
+Status saveSyncTiming(SettingsStore& settings, const SyncTiming& timing);
+
+// "Last sync: never", or "Last sync: 2026-12-13 17:20 - server: ...".
+[[nodiscard]] QString lastSyncText(const SettingsStore& settings);
+// Keeps the time (from the program's clock) and the result of a sync just ended.
+void keepLastSync(SettingsStore& settings, const Clock& clock, const SyncSummary& summary);
+
+}  // namespace ntx
