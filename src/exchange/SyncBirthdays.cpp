@@ -97,6 +97,7 @@ class PublishPass {
             if (Status s = unpublish(uid); !s) return s;
             report(++done, total);
         }
+        if (total == 0) report(1, 1);
         return {};
     }
 

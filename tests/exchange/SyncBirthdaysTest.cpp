@@ -3,13 +3,16 @@
 // GET requests; changes here are made by the program's own writes or the stock sqlite3 client.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <map>
 #include <memory>
+#include <random>
 
 #include "exchange/ExchangeFixture.h"
 #include "exchange/Export.h"
 #include "exchange/ICalendarWriter.h"
 #include "exchange/SyncBirthdays.h"
+#include "exchange/SyncPeople.h"
 #include "platform/dav/CalDavCalendar.h"
 #include "platform/dav/DavBodies.h"
 #include "platform/dav/DavMultistatus.h"
@@ -308,6 +311,63 @@ TEST_P(SyncBirthdays, AnExistingCalendarOfThatNameIsUsedNotMadeAgain) {
     EXPECT_EQ(davPath(s.calendar), davPath(named->url));
     EXPECT_TRUE(events(theirs->url).empty());
     EXPECT_EQ(events(named->url).size(), 1u);
+}
+
+TEST_P(SyncBirthdays, SyncsStoppedAtAnyMomentAreFinishedByTheNextWithoutDuplicates) {
+    constexpr int kPeople = 30;
+    for (int i = 0; i < kPeople; ++i)
+        test::addFull(store_.people(), {.last = "P" + std::to_string(i),
+                                        .first = "Q",
+                                        .dob = test::ymd(1950 + i, 1 + i % 12, 1 + i % 28)});
+    // Each sync is stopped at a random moment, most often in the middle of a request whose
+    // write the server may or may not have done.
+    std::mt19937 random(20261213);
+    int stopped = 0;
+    for (int round = 0; round < 8; ++round) {
+        DavHttp http(server_->user(), server_->password());
+        QTimer::singleShot(std::uniform_int_distribution<int>(0, 400)(random),
+                           [&] { http.cancel(); });
+        const BirthdaySyncSummary s = syncBirthdays(store_.people(), http, server_->root());
+        if (!s.outcome.ok()) ++stopped;
+        if (round == 3) {
+            sql("UPDATE BDAY SET DOB = " + std::to_string(test::ymd(1999, 9, 9)) +
+                " WHERE LASTNAME = 'P3';");
+            sql("DELETE FROM BDAY WHERE LASTNAME = 'P5';");
+        }
+    }
+    EXPECT_GT(stopped, 0);
+    const BirthdaySyncSummary last = sync();
+    const std::map<QByteArray, Event> there = events(last.calendar);
+    EXPECT_EQ(there.size(), static_cast<std::size_t>(kPeople - 1));
+    ASSERT_TRUE(there.count(eventUidOf("P3")));
+    EXPECT_EQ(lineOf(there.at(eventUidOf("P3")).text, "DTSTART").toStdString(),
+              "DTSTART;VALUE=DATE:19990909");
+    EXPECT_EQ(calendars().size(), 1u) << "one calendar, made once";
+    expectIdle();
+}
+
+TEST_P(SyncBirthdays, TheCalendarIsFoundFromAnyAddressOfTheAccount) {
+    test::addFull(store_.people(),
+                  {.last = "Smith", .first = "John", .dob = test::ymd(1950, 3, 15)});
+    const BirthdaySyncSummary first = sync();
+    DavHttp http(server_->user(), server_->password());
+    const SyncSummary people = syncPeople(store_.people(), http, server_->root(), test::today());
+    ASSERT_TRUE(people.outcome.ok()) << people.outcome.error();
+    DavResult<DavMultistatus> principal =
+        propfind(server_->root(), "0", {dav::kCurrentUserPrincipal});
+    ASSERT_TRUE(principal.ok());
+    const QUrl p = server_->root().resolved(
+        QUrl(principal->resources.front().properties.value(dav::kCurrentUserPrincipal).hrefs[0]));
+
+    for (const QUrl& start : {p, people.book}) {
+        SCOPED_TRACE(start.toString().toStdString());
+        lastHttp_ = std::make_unique<DavHttp>(server_->user(), server_->password());
+        const BirthdaySyncSummary s = syncBirthdays(store_.people(), *lastHttp_, start);
+        ASSERT_TRUE(s.outcome.ok()) << s.outcome.error();
+        EXPECT_EQ(davPath(s.calendar), davPath(first.calendar));
+        EXPECT_EQ(counts(s), "0/0/0");
+        EXPECT_EQ(lastHttp_->sent("PUT") + lastHttp_->sent("MKCALENDAR"), 0);
+    }
 }
 
 TEST_P(SyncBirthdays, AWrongPasswordOrNoServerFailsClearlyAndChangesNothing) {
