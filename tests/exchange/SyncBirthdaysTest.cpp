@@ -3,6 +3,7 @@
 // GET requests; changes here are made by the program's own writes or the stock sqlite3 client.
 #include <gtest/gtest.h>
 
+#include <QThread>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -189,6 +190,8 @@ TEST_P(SyncBirthdays, FirstPublishMakesTheCalendarWithOneEventPerBirthdayThenSen
         EXPECT_EQ(lineOf(text, "RRULE").toStdString(), e.rrule);
         EXPECT_EQ(lineOf(text, "SUMMARY").toStdString(), e.summary);
     }
+    // Later, so that the events' time stamps differ from those written.
+    QThread::msleep(1100);
     expectIdle();
     EXPECT_EQ(calendars().size(), made.size()) << "no second calendar";
 }
@@ -368,6 +371,25 @@ TEST_P(SyncBirthdays, TheCalendarIsFoundFromAnyAddressOfTheAccount) {
         EXPECT_EQ(counts(s), "0/0/0");
         EXPECT_EQ(lastHttp_->sent("PUT") + lastHttp_->sent("MKCALENDAR"), 0);
     }
+}
+
+TEST_P(SyncBirthdays, ACalendarDeletedOnTheServerIsMadeAgainWithEveryBirthday) {
+    test::addFull(store_.people(),
+                  {.last = "Smith", .first = "John", .dob = test::ymd(1950, 3, 15)});
+    test::addFull(store_.people(),
+                  {.last = "Jones", .first = "Mary", .dob = test::ymd(1961, 6, 1)});
+    const BirthdaySyncSummary first = sync();
+    DavResult<DavReply> gone = other_->send({"DELETE", first.calendar, {}, {}, {}, {}, false});
+    ASSERT_TRUE(gone.ok());
+    ASSERT_LT(gone->status, 300);
+
+    const BirthdaySyncSummary again = sync();
+    EXPECT_EQ(counts(again), "2/0/0");
+    EXPECT_EQ(again.notices.size(), 1);
+    EXPECT_NE(davPath(again.calendar), davPath(first.calendar));
+    EXPECT_EQ(events(again.calendar).size(), 2u);
+    EXPECT_EQ(calendars().size(), 1u);
+    expectIdle();
 }
 
 TEST_P(SyncBirthdays, AWrongPasswordOrNoServerFailsClearlyAndChangesNothing) {
