@@ -3,8 +3,8 @@
 #include <QCryptographicHash>
 #include <ctime>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "data/BirthdayFile.h"
