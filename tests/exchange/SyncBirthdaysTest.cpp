@@ -328,8 +328,11 @@ TEST_P(SyncBirthdays, SyncsStoppedAtAnyMomentAreFinishedByTheNextWithoutDuplicat
     int stopped = 0;
     for (int round = 0; round < 8; ++round) {
         DavHttp http(server_->user(), server_->password());
-        QTimer::singleShot(std::uniform_int_distribution<int>(0, 400)(random),
-                           [&] { http.cancel(); });
+        // A timer of this round only: one left running must not stop a later sync.
+        QTimer stop;
+        stop.setSingleShot(true);
+        QObject::connect(&stop, &QTimer::timeout, [&] { http.cancel(); });
+        stop.start(std::uniform_int_distribution<int>(0, 400)(random));
         const BirthdaySyncSummary s = syncBirthdays(store_.people(), http, server_->root());
         if (!s.outcome.ok()) ++stopped;
         if (round == 3) {
