@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <vector>
 
+#include "platform/dav/DavCollection.h"
 #include "platform/dav/DavHttp.h"
 
 namespace ntx {
@@ -72,6 +73,7 @@ class CardDavCollection {
 
     DavHttp& http_;
     QUrl url_;
+    DavCollection cards_;  // listing, writing and deleting, shared with other collections
 };
 
 // How many cards one multiget asks for.

@@ -8,13 +8,18 @@
 namespace ntx::dav {
 namespace {
 
-// Writes XML with the two namespaces declared on the root element.
+// Writes XML with the namespaces declared on the root element: WebDAV's and CardDAV's, or
+// WebDAV's and CalDAV's.
 class Body {
   public:
-    explicit Body(const QString& rootNs, const QString& root) : xml_(&out_) {
+    explicit Body(const QString& rootNs, const QString& root, bool calendar = false) : xml_(&out_) {
         xml_.writeStartDocument();
         xml_.writeNamespace(kDavNs, QStringLiteral("d"));
-        xml_.writeNamespace(kCardDavNs, QStringLiteral("c"));
+        if (calendar) {
+            xml_.writeNamespace(kCalDavNs, QStringLiteral("cal"));
+        } else {
+            xml_.writeNamespace(kCardDavNs, QStringLiteral("c"));
+        }
         xml_.writeStartElement(rootNs, root);
     }
     QXmlStreamWriter& xml() { return xml_; }
@@ -56,6 +61,28 @@ QByteArray mkcolAddressBookBody(const QString& displayName) {
     b.empty(kAddressBook);
     x.writeEndElement();
     x.writeTextElement(kDavNs, QStringLiteral("displayname"), displayName);
+    x.writeEndElement();
+    x.writeEndElement();
+    return b.done();
+}
+
+QByteArray mkcalendarBody(const QString& displayName, bool asMkcol) {
+    Body b(asMkcol ? kDavNs : kCalDavNs,
+           asMkcol ? QStringLiteral("mkcol") : QStringLiteral("mkcalendar"), true);
+    QXmlStreamWriter& x = b.xml();
+    x.writeStartElement(kDavNs, QStringLiteral("set"));
+    x.writeStartElement(kDavNs, QStringLiteral("prop"));
+    if (asMkcol) {
+        x.writeStartElement(kDavNs, QStringLiteral("resourcetype"));
+        b.empty(kCollection);
+        b.empty(kCalendar);
+        x.writeEndElement();
+    }
+    x.writeTextElement(kDavNs, QStringLiteral("displayname"), displayName);
+    x.writeStartElement(kCalDavNs, QStringLiteral("supported-calendar-component-set"));
+    x.writeEmptyElement(kCalDavNs, QStringLiteral("comp"));
+    x.writeAttribute(QStringLiteral("name"), QStringLiteral("VEVENT"));
+    x.writeEndElement();
     x.writeEndElement();
     x.writeEndElement();
     return b.done();

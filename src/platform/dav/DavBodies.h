@@ -1,7 +1,7 @@
 #pragma once
 // The XML bodies of the WebDAV requests the sync sends: PROPFIND (RFC 4918), extended MKCOL
-// (RFC 5689), the sync-collection report (RFC 6578) and the address book multiget report
-// (RFC 6352). Names are given in the "{namespace}local" form of DavNames.h.
+// (RFC 5689), MKCALENDAR (RFC 4791), the sync-collection report (RFC 6578) and the address
+// book multiget report (RFC 6352). Names are given in the "{namespace}local" form of DavNames.h.
 
 #include <QByteArray>
 #include <QString>
@@ -14,6 +14,10 @@ namespace ntx::dav {
 
 // Creates an address book collection named `displayName`.
 [[nodiscard]] QByteArray mkcolAddressBookBody(const QString& displayName);
+
+// Creates a calendar named `displayName` for events only: the body of a MKCALENDAR, or
+// (`asMkcol`) of an extended MKCOL for a server that makes calendars that way.
+[[nodiscard]] QByteArray mkcalendarBody(const QString& displayName, bool asMkcol = false);
 
 // The changes since `token` (everything when empty), with each member's etag.
 [[nodiscard]] QByteArray syncCollectionBody(const QString& token);

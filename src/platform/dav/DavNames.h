@@ -1,6 +1,6 @@
 #pragma once
-// The XML names of WebDAV (RFC 4918), CardDAV (RFC 6352) and collection sync (RFC 6578), in
-// the "{namespace}local" form the multistatus reader keys properties by.
+// The XML names of WebDAV (RFC 4918), CardDAV (RFC 6352), CalDAV (RFC 4791) and collection
+// sync (RFC 6578), in the "{namespace}local" form the multistatus reader keys properties by.
 
 #include <QString>
 
@@ -8,6 +8,7 @@ namespace ntx::dav {
 
 inline const QString kDavNs = QStringLiteral("DAV:");
 inline const QString kCardDavNs = QStringLiteral("urn:ietf:params:xml:ns:carddav");
+inline const QString kCalDavNs = QStringLiteral("urn:ietf:params:xml:ns:caldav");
 
 // "{DAV:}getetag" for (kDavNs, "getetag").
 [[nodiscard]] inline QString clark(const QString& ns, const QString& local) {
@@ -28,5 +29,9 @@ inline const QString kAddressBook = clark(kCardDavNs, QStringLiteral("addressboo
 inline const QString kAddressBookHomeSet =
     clark(kCardDavNs, QStringLiteral("addressbook-home-set"));
 inline const QString kAddressData = clark(kCardDavNs, QStringLiteral("address-data"));
+inline const QString kCalendar = clark(kCalDavNs, QStringLiteral("calendar"));
+inline const QString kCalendarHomeSet = clark(kCalDavNs, QStringLiteral("calendar-home-set"));
+inline const QString kSupportedCalendarComponentSet =
+    clark(kCalDavNs, QStringLiteral("supported-calendar-component-set"));
 
 }  // namespace ntx::dav

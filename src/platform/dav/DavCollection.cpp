@@ -1,0 +1,113 @@
+#include "platform/dav/DavCollection.h"
+
+#include "platform/dav/DavBodies.h"
+#include "platform/dav/DavMultistatus.h"
+#include "platform/dav/DavNames.h"
+
+namespace ntx {
+namespace {
+
+const QByteArray kXml = "application/xml; charset=utf-8";
+
+bool isCollection(const DavResource& r) {
+    return r.properties.value(dav::kResourceType).elements.contains(dav::kCollection);
+}
+
+QString noSlash(QString path) {
+    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+    return path;
+}
+
+bool isSuccess(int status) {
+    return status >= 200 && status <= 299;
+}
+
+}  // namespace
+
+DavCollection::DavCollection(DavHttp& http, const QUrl& url, DavMemberKind kind)
+    : http_(http), url_(url), kind_(std::move(kind)) {
+    if (!url_.path().endsWith(QLatin1Char('/'))) url_.setPath(url_.path() + QLatin1Char('/'));
+}
+
+QUrl DavCollection::at(const QString& path) const {
+    QUrl u = url_;
+    u.setPath(path, QUrl::DecodedMode);
+    return u;
+}
+
+QString DavCollection::pathForNew(const QString& uid) const {
+    QString name;
+    for (const QChar c : uid)
+        name += (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-') ||
+                        c == QLatin1Char('_')
+                    ? c
+                    : QLatin1Char('_');
+    if (name.isEmpty()) name = kind_.fallbackName;
+    return davPath(url_) + name + kind_.extension;
+}
+
+DavResult<std::vector<DavMember>> DavCollection::list() {
+    DavResult<DavReply> reply = http_.send({"PROPFIND",
+                                            url_,
+                                            dav::propfindBody({dav::kResourceType, dav::kGetEtag}),
+                                            kXml,
+                                            "1",
+                                            {},
+                                            false});
+    if (!reply) return reply.error();
+    if (reply->status != 207)
+        return replyError(*reply, QStringLiteral("Reading %1").arg(kind_.collection));
+    DavResult<DavMultistatus> found = readMultistatus(reply->body, url_);
+    if (!found) return found.error();
+    std::vector<DavMember> members;
+    const QString self = noSlash(davPath(url_));
+    for (const DavResource& r : found->resources) {
+        if (noSlash(davPath(r.url)) == self || isCollection(r) || !r.has(dav::kGetEtag)) continue;
+        members.push_back({davPath(r.url), r.text(dav::kGetEtag).trimmed().toUtf8()});
+    }
+    return members;
+}
+
+DavResult<DavMemberText> DavCollection::get(const QString& path) {
+    DavResult<DavReply> reply = http_.send({"GET", at(path), {}, {}, {}, {}, false});
+    if (!reply) return reply.error();
+    if (reply->status != 200)
+        return replyError(*reply, QStringLiteral("Reading %1").arg(kind_.member));
+    return DavMemberText{path, reply->etag, reply->body};
+}
+
+DavResult<QByteArray> DavCollection::etagOf(const QString& path) {
+    DavResult<DavReply> read = http_.send(
+        {"PROPFIND", at(path), dav::propfindBody({dav::kGetEtag}), kXml, "0", {}, false});
+    if (!read) return read.error();
+    if (read->status != 207)
+        return replyError(*read, QStringLiteral("Reading the version of %1").arg(kind_.member));
+    DavResult<DavMultistatus> found = readMultistatus(read->body, at(path));
+    if (!found) return found.error();
+    if (found->resources.empty() || !found->resources.front().has(dav::kGetEtag))
+        return DavError{DavProblem::BadAnswer,
+                        QStringLiteral("The server did not tell the version of %1 it stored.")
+                            .arg(kind_.member)};
+    return found->resources.front().text(dav::kGetEtag).trimmed().toUtf8();
+}
+
+DavResult<QByteArray> DavCollection::put(const QString& path, const QByteArray& body,
+                                         const QByteArray& etag) {
+    DavResult<DavReply> reply =
+        http_.send({"PUT", at(path), body, kind_.contentType, {}, etag, etag.isEmpty()});
+    if (!reply) return reply.error();
+    if (!isSuccess(reply->status))
+        return replyError(*reply, QStringLiteral("Writing %1").arg(kind_.member));
+    if (!reply->etag.isEmpty() && !reply->etag.startsWith("W/")) return reply->etag;
+    // The server changed the member as it stored it, or does not say: ask for the version.
+    return etagOf(path);
+}
+
+DavStatus DavCollection::remove(const QString& path, const QByteArray& etag) {
+    DavResult<DavReply> reply = http_.send({"DELETE", at(path), {}, {}, {}, etag, false});
+    if (!reply) return reply.error();
+    if (isSuccess(reply->status) || isGoneStatus(reply->status)) return {};
+    return replyError(*reply, QStringLiteral("Deleting %1").arg(kind_.member));
+}
+
+}  // namespace ntx
