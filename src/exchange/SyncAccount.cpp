@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "exchange/SyncBirthdays.h"
 #include "exchange/SyncPeople.h"
 #include "platform/format/Dates.h"
 #include "platform/services/UiServices.h"
@@ -34,7 +35,30 @@ std::string stamp(const Clock& clock) {
     return text;
 }
 
+// The share of the whole sync from `from` to `to` percent.
+SyncProgress part(const SyncProgress& whole, int from, int to) {
+    if (!whole) return {};
+    return [whole, from, to](int percent) { whole(from + (to - from) * percent / 100); };
+}
+
+constexpr int kPeopleShare = 80;  // of a sync that publishes the birthdays too
+
 }  // namespace
+
+SyncSummary syncAccount(FileAccessManager& people, DavHttp& http, const SyncAccount& account,
+                        Date today, const SyncProgress& progress) {
+    if (!account.calendar) return syncPeople(people, http, account.url, today, progress);
+    SyncSummary summary =
+        syncPeople(people, http, account.url, today, part(progress, 0, kPeopleShare));
+    if (!summary.outcome) return summary;
+    const BirthdaySyncSummary birthdays =
+        syncBirthdays(people, http, account.url, part(progress, kPeopleShare, 100));
+    summary.calendar = birthdaySyncReport(birthdays);
+    summary.notices += birthdays.notices;
+    if (!birthdays.outcome)
+        summary.outcome = failure("The birthday calendar: " + birthdays.outcome.error());
+    return summary;
+}
 
 SyncAccount savedSyncAccount(const SettingsStore& settings) {
     SyncAccount account;

@@ -8,13 +8,13 @@
 #include <QUrl>
 #include <string>
 
+#include "exchange/SyncPeople.h"
 #include "platform/base/Result.h"
 
 namespace ntx {
 
 class Clock;
 class SettingsStore;
-struct SyncSummary;
 
 struct SyncAccount {
     QUrl url;
@@ -30,6 +30,13 @@ struct SyncTiming {
 
 inline constexpr int kSyncMinutesLeast = 5;
 inline constexpr int kSyncMinutesMost = 24 * 60;
+
+// Syncs the people of `account` and then, when it asks for it, publishes their birthdays to
+// the account's calendar; the progress runs over both. A failed sync of the people leaves the
+// calendar alone.
+[[nodiscard]] SyncSummary syncAccount(FileAccessManager& people, DavHttp& http,
+                                      const SyncAccount& account, Date today,
+                                      const SyncProgress& progress = {});
 
 // The saved account without its password; the address is empty when none is saved.
 [[nodiscard]] SyncAccount savedSyncAccount(const SettingsStore& settings);

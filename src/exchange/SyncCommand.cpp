@@ -59,7 +59,7 @@ bool runSync(const std::filesystem::path& folder, const SyncRequest& request,
     thread.setUpFiles(folder);
     thread.files().birthdays().errors().setCollecting(true);
     const SyncSummary summary =
-        syncPeople(thread.files().birthdays(), http, url, SystemClock().today());
+        syncAccount(thread.files().birthdays(), http, chosen, SystemClock().today());
     threads.end(thread.number());
 
     keepLastSync(settings, SystemClock(), summary);

@@ -544,6 +544,7 @@ QStringList syncReport(const SyncSummary& s) {
                       QStringLiteral("conflicts: %1, saved in %2")
                           .arg(s.conflicts)
                           .arg(QLatin1String(kConflictsFolder))};
+    if (!s.calendar.isEmpty()) lines << s.calendar;
     lines += s.notices;
     return lines;
 }

@@ -36,6 +36,7 @@ struct SyncSummary {
     int conflicts = 0;    // server cards saved in "Sync conflicts"
     QStringList notices;  // cards that could not be read, people kept against a deletion
     QUrl book;            // the address book synced with
+    QString calendar;     // "calendar: ..." when the birthdays went to a calendar too
     Status outcome;       // failed: why the sync stopped (what was done stays done)
 };
 
@@ -50,7 +51,8 @@ using SyncProgress = std::function<void(int percent)>;
 [[nodiscard]] SyncSummary syncPeople(FileAccessManager& people, DavHttp& http, const QUrl& url,
                                      Date today, const SyncProgress& progress = {});
 
-// The summary as the command line prints it: "server: ...", "here: ...", "conflicts: ...".
+// The summary as the command line prints it: "server: ...", "here: ...", "conflicts: ...",
+// the calendar's line when there is one, then the notices.
 [[nodiscard]] QStringList syncReport(const SyncSummary& summary);
 
 }  // namespace ntx

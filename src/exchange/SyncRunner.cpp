@@ -33,11 +33,10 @@ bool SyncRunner::start(const SyncAccount& account) {
             },
             Qt::QueuedConnection);
     };
-    worker_ =
-        std::make_unique<DavWorker>(account.user, account.password,
-                                    [this, &people, url = account.url, today, tell](DavHttp& http) {
-                                        summary_ = syncPeople(people, http, url, today, tell);
-                                    });
+    worker_ = std::make_unique<DavWorker>(
+        account.user, account.password, [this, &people, account, today, tell](DavHttp& http) {
+            summary_ = syncAccount(people, http, account, today, tell);
+        });
     connect(worker_.get(), &DavWorker::finished, this, &SyncRunner::ended);
     worker_->start();
     return true;

@@ -14,12 +14,14 @@
 #include <map>
 #include <sstream>
 
+#include <QCheckBox>
 #include <QTabBar>
 #include "birthdays/BrowseBirthdays.h"
 #include "exchange/SyncPeople.h"
 #include "exchange/SyncRunner.h"
 #include "exchange/SyncSchedule.h"
 #include "maintenance/AgeFixture.h"
+#include "platform/dav/CalDavCalendar.h"
 #include "platform/dav/CardDavCollection.h"
 #include "platform/dav/CardDavDiscovery.h"
 #include "platform/keyring/Keyring.h"
@@ -231,6 +233,33 @@ TEST(SyncWindow, CancelStopsTheSyncAndTheNextOneFinishesIt) {
     ASSERT_TRUE(f.waitForMessage(2));
     EXPECT_EQ(f.ui.messages.shown[1].caption, "Sync complete...") << f.ui.messages.shown[1].text;
     EXPECT_EQ(f.cardsOnServer(server), std::size_t(many));
+}
+
+// With the calendar ticked the birthdays go to the account's calendar after the people, and
+// the box is kept with the account.
+TEST(SyncWindow, WithTheCalendarTickedTheBirthdaysGoToACalendarToo) {
+    test::DavServer server(test::DavServerKind::Radicale);
+    SyncWindowFixture f;
+    f.addPeople(2);
+    ASSERT_NE(f.open(), nullptr);
+    f.enterAccount(server);
+    f.window->findChild<QCheckBox*>("LOC:SYNCCALENDAR")->setChecked(true);
+    f.click("SYNCNOW");
+    ASSERT_TRUE(f.waitForMessage(1));
+    const MessageRequest& summary = f.ui.messages.shown[0];
+    EXPECT_EQ(summary.caption, "Sync complete...") << summary.text;
+    EXPECT_NE(summary.text.find("server: 2 added"), std::string::npos) << summary.text;
+    EXPECT_NE(summary.text.find("calendar: 2 added, 0 changed, 0 deleted"), std::string::npos);
+    EXPECT_EQ(f.settings.fetchValue("Sync", "Calendar"), "1");
+
+    DavHttp other(server.user(), server.password());
+    DavResult<CalendarInfo> calendar = findCalendar(other, server.root());
+    ASSERT_TRUE(calendar.ok());
+    EXPECT_FALSE(calendar->created);
+    CalDavCalendar events(other, calendar->url);
+    DavResult<std::vector<DavMember>> listed = events.list();
+    ASSERT_TRUE(listed.ok());
+    EXPECT_EQ(listed->size(), 2u);
 }
 
 // A person who arrived by sync shows at once in an open birthday list.
