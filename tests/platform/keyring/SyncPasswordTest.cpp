@@ -112,7 +112,11 @@ TEST(SyncPassword, TheKeyringKeyNamesTheAccountWithoutAPasswordInTheAddress) {
 TEST(SyncPassword, TheKeyringKeepsAndForgetsWhereThereIsOne) {
     const QString key = QStringLiteral("natalix-test:") + QUuid::createUuid().toString();
     const Status saved = saveKeyringPassword(key, QStringLiteral("kept pässword"));
-    if (!saved.ok()) GTEST_SKIP() << "no keyring here: " << saved.error();
+    if (!saved.ok()) {
+        // Beside a Secret Service of its own (see with-secret-service) the keyring must work.
+        if (std::getenv("NATALIX_KEYRING_REQUIRED") != nullptr) FAIL() << saved.error();
+        GTEST_SKIP() << "no keyring here: " << saved.error();
+    }
     EXPECT_EQ(got(readKeyringPassword(key)), "kept pässword");
     EXPECT_TRUE(forgetKeyringPassword(key).ok());
     EXPECT_FALSE(readKeyringPassword(key).ok());
