@@ -1,6 +1,7 @@
 // Export and import of the benchmarks' Birthday file (100,000 people unless
 // NATALIX_BENCH_PEOPLE says otherwise) against bare SQLite on the same rows: each export
-// against a bare read of every row with every column, each import against a bare insert
+// against a bare read of every row with every column (and, for the formats that carry the
+// people's cards, each row's card beside it), each import against a bare insert
 // of the same rows (values and sort keys made beforehand) into an empty file of the same
 // layout in one transaction, with their cards for the vCard import, which keeps them. The
 // goal is at most 3 times the bare figure, and keeping the cards at most 1.5 times the vCard
@@ -145,6 +146,36 @@ void Read_Bare(benchmark::State& state) {
     }
 }
 
+// Every row with every column and its card's UID, REST and REV, as a vCard or iCalendar
+// export needs them: the rows joined with their cards by the cards' key, the record number.
+void Read_BareWithCards(benchmark::State& state) {
+    SqliteDatabase db;
+    if (db.open((bench::benchmarkFolder() / "BDAY.tps").string(), SQLITE_OPEN_READONLY) !=
+        SQLITE_OK)
+        std::abort();
+    const FileDef& def = birthdayFile();
+    const std::size_t cardColumn = def.fields.size() + 2;  // after the rowid, fields and memo
+    const std::string cards(def.cards.table);
+    const std::string sql = "SELECT BDAY." + selectColumns(def) +
+                            ", c.UID, c.REST, c.REV FROM BDAY LEFT JOIN " + cards +
+                            " c ON c.RECORD = BDAY._rowid_";
+    for (auto _ : state) {
+        SqliteStatement stmt;
+        stmt.prepare(db, sql);
+        RecordValues values;
+        std::string uid;
+        std::int64_t n = 0;
+        while (stmt.step() == SQLITE_ROW) {
+            n += readRow(def, stmt, values) > 0;
+            uid = stmt.columnText(static_cast<int>(cardColumn));
+            n += !std::string(stmt.columnText(static_cast<int>(cardColumn + 1))).empty();
+            n += !std::string(stmt.columnText(static_cast<int>(cardColumn + 2))).empty();
+        }
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(uid);
+    }
+}
+
 void ImportCsv(benchmark::State& state) {
     const auto into = work() / "import";
     std::filesystem::create_directories(into);
@@ -252,6 +283,7 @@ void Insert_BareWithCards(benchmark::State& state) {
 }
 
 BENCHMARK(Read_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(Read_BareWithCards)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportVCard)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportICalendar)->Unit(benchmark::kMillisecond);
@@ -272,8 +304,10 @@ class ExchangeRatios : public benchmark::ConsoleReporter {
         ConsoleReporter::Finalize();
         std::printf("\nexchange / bare SQLite (goal: at most 3)\n");
         for (const auto& [name, t] : times_) {
-            // The vCard import keeps each card, so its bare side inserts the cards too.
-            const char* bare = name.rfind("Export", 0) == 0   ? "Read_Bare"
+            // The vCard import keeps each card, so its bare side inserts the cards too; the
+            // vCard and iCalendar exports read each person's card, so theirs reads them too.
+            const char* bare = name == "ExportCsv"            ? "Read_Bare"
+                               : name.rfind("Export", 0) == 0 ? "Read_BareWithCards"
                                : name == "ImportVCard"        ? "Insert_BareWithCards"
                                : name.rfind("Import", 0) == 0 ? "Insert_Bare"
                                                               : nullptr;

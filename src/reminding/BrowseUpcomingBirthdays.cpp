@@ -1,7 +1,6 @@
 #include "reminding/BrowseUpcomingBirthdays.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,13 +19,13 @@
 #include "platform/qt/Artwork.h"
 #include "platform/qt/WindowHelp.h"
 #include "platform/store/LogicalThread.h"
+#include "reminding/FilesWritten.h"
 
 namespace ntx {
 namespace {
 
 constexpr int kDefaultDays = 14;
 // How often the window looks whether the record files were written.
-constexpr int kWatchMilliseconds = 1000;
 
 QTableWidget* makeTable(QWidget* parent, const QString& name, const QStringList& headings) {
     auto* t = new QTableWidget(0, static_cast<int>(headings.size()), parent);
@@ -79,7 +78,7 @@ BrowseUpcomingBirthdays::BrowseUpcomingBirthdays(AppContext& app, ThreadContext&
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     setUpWindowHelp(this, app_.ui.help, "Upcoming");
-    watch_.setInterval(kWatchMilliseconds);
+    watch_.setInterval(kFollowMilliseconds);
     connect(&watch_, &QTimer::timeout, this, &BrowseUpcomingBirthdays::checkForChanges);
     watch_.start();
 }
@@ -216,13 +215,7 @@ void BrowseUpcomingBirthdays::openPerson() {
 
 // The record files' last writes: a change by any window or program moves them on.
 QDateTime BrowseUpcomingBirthdays::filesWritten() const {
-    QDateTime latest;
-    for (const FileDef* def : {&birthdayFile(), &reminderFile()}) {
-        const QFileInfo info(QString::fromStdString((app_.folder / def->fileName).string()));
-        if (info.exists() && (latest.isNull() || info.lastModified() > latest))
-            latest = info.lastModified();
-    }
-    return latest;
+    return ntx::filesWritten(app_.folder, {&birthdayFile(), &reminderFile()});
 }
 
 void BrowseUpcomingBirthdays::checkForChanges() {

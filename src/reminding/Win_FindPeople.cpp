@@ -1,7 +1,6 @@
 #include "reminding/Win_FindPeople.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,12 +17,11 @@
 #include "platform/qt/WindowHelp.h"
 #include "platform/store/LogicalThread.h"
 #include "reminding/BrowseUpcomingBirthdays.h"
+#include "reminding/FilesWritten.h"
 #include "reminding/UpcomingBirthdays.h"
 
 namespace ntx {
 namespace {
-
-constexpr int kWatchMilliseconds = 1000;
 
 QString q(const std::string& text) {
     return QString::fromStdString(text);
@@ -62,7 +60,7 @@ Win_FindPeople::Win_FindPeople(AppContext& app, ThreadContext& thread)
     slices_ = new TimedSlices(
         [this](auto) { return readPart(std::chrono::steady_clock::now() + slice_); }, slice_, this);
     connect(slices_, &TimedSlices::finished, this, &Win_FindPeople::readingEnded);
-    watch_.setInterval(kWatchMilliseconds);
+    watch_.setInterval(kFollowMilliseconds);
     connect(&watch_, &QTimer::timeout, this, [this] {
         if (!caller_.isBlocked()) followFile();
     });
@@ -129,8 +127,7 @@ void Win_FindPeople::build() {
 }
 
 QDateTime Win_FindPeople::fileWritten() const {
-    const QFileInfo info(QString::fromStdString((app_.folder / birthdayFile().fileName).string()));
-    return info.exists() ? info.lastModified() : QDateTime();
+    return filesWritten(app_.folder, {&birthdayFile()});
 }
 
 void Win_FindPeople::followFile() {
