@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/base/Result.h"
-#include "platform/store/Sqlite.h"
+#include "platform/store/RemoteState.h"
 
 namespace ntx {
 
@@ -25,7 +25,7 @@ class CalendarState {
   public:
     // Makes the tables when missing; see ready().
     explicit CalendarState(const SqliteDatabase& db);
-    [[nodiscard]] const Status& ready() const { return ready_; }
+    [[nodiscard]] const Status& ready() const { return state_.ready(); }
 
     // The calendar the state is about; empty when none yet.
     Result<std::string> calendar();
@@ -38,10 +38,7 @@ class CalendarState {
     Status forget(const std::string& uid);
 
   private:
-    Status run(SqliteStatement& s);
-
-    const SqliteDatabase& db_;
-    Status ready_;
+    RemoteState state_;
 };
 
 }  // namespace ntx

@@ -13,7 +13,7 @@
 
 #include "platform/base/Result.h"
 #include "platform/store/RecordLayout.h"
-#include "platform/store/Sqlite.h"
+#include "platform/store/RemoteState.h"
 
 namespace ntx {
 
@@ -28,7 +28,7 @@ class SyncState {
   public:
     // Makes the tables when missing; see ready().
     SyncState(const SqliteDatabase& db, const FileDef& people);
-    [[nodiscard]] const Status& ready() const { return ready_; }
+    [[nodiscard]] const Status& ready() const { return state_.ready(); }
 
     // The book the state is about and its token; empty when none yet.
     Result<std::string> book();
@@ -46,12 +46,8 @@ class SyncState {
     Status removePerson(std::int64_t rowid);
 
   private:
-    Status run(SqliteStatement& s);
-    Result<std::string> bookValue(int column);
-
-    const SqliteDatabase& db_;
+    RemoteState state_;
     std::string people_;  // the quoted name of the people's table
-    Status ready_;
 };
 
 }  // namespace ntx
