@@ -10,8 +10,7 @@
 #include "data/BirthdayFile.h"
 #include "exchange/Export.h"
 #include "exchange/ICalendarWriter.h"
-#include "exchange/KeptCardText.h"
-#include "exchange/VCardWriter.h"
+#include "exchange/PeopleWithCards.h"
 #include "platform/dav/CalDavCalendar.h"
 #include "platform/store/CalendarState.h"
 #include "platform/store/KeptCards.h"
@@ -19,8 +18,6 @@
 
 namespace ntx {
 namespace {
-
-constexpr std::size_t kRowsAtOnce = 500;
 
 Failure davFailure(const DavError& e) {
     return failure(e.message.toStdString());
@@ -106,11 +103,7 @@ class PublishPass {
     }
 
     Status inTransaction(const std::function<Status()>& work) {
-        if (Status s = people_.beginTransaction(); !s) return s;
-        Status done = work();
-        if (done) done = people_.commitTransaction();
-        if (!done) people_.rollbackTransaction();
-        return done;
+        return ntx::inTransaction(people_, work);
     }
 
     Status openFile() {
@@ -153,38 +146,13 @@ class PublishPass {
     // their event's, stays theirs from the first sync on.
     Status loadPeople() {
         BirthdayEvents events(BirthdayEventOptions{-1, std::time(nullptr)});
-        View view(people_, birthdayTabPeople(0));
-        std::optional<KeyPosition> after;
-        std::vector<std::pair<std::int64_t, KeptCard>> made;
-        for (;;) {
-            auto rows = view.readRows(after ? &*after : nullptr, false, kRowsAtOnce);
-            if (!rows) return rows.failure();
-            for (ViewRow& row : *rows)
-                if (Status s = loadPerson(row, events, made); !s) return s;
-            if (rows->size() < kRowsAtOnce) break;
-            after = KeyPosition{std::move(rows->back().values), rows->back().rowid};
-        }
-        return inTransaction([&]() -> Status {
-            for (const auto& [rowid, card] : made)
-                if (Status s = cards_->keep(rowid, card); !s) return s;
-            return {};
+        return readPeopleWithCards(people_, *cards_, [&](const ViewRow& row, const KeptCard& card) {
+            return loadPerson(row, card.uid, events);
         });
     }
 
-    Status loadPerson(const ViewRow& row, BirthdayEvents& events,
-                      std::vector<std::pair<std::int64_t, KeptCard>>& made) {
+    Status loadPerson(const ViewRow& row, const std::string& uid, BirthdayEvents& events) {
         if (!isValidDate(static_cast<Date>(row.values.fields[bir::DOB].number))) return {};
-        Result<std::optional<KeptCard>> kept = cards_->of(row.rowid);
-        if (!kept) return kept.failure();
-        std::string uid;
-        if (*kept) {
-            uid = (*kept)->uid;
-        } else {
-            KeptCard card{newCardUid(), {}, {}, revisionNow()};
-            card.card = vcardText(row.values, VCardVersion::V4, &card);
-            uid = card.uid;
-            made.emplace_back(row.rowid, std::move(card));
-        }
         const std::string event = events.event(row.values, uid);
         if (event.empty()) return {};
         // Two records whose cards share a UID have one event: the first one's.

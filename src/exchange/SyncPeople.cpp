@@ -12,6 +12,7 @@
 #include "exchange/CardPerson.h"
 #include "exchange/Export.h"
 #include "exchange/KeptCardText.h"
+#include "exchange/PeopleWithCards.h"
 #include "exchange/PeopleWriter.h"
 #include "exchange/PersonEntry.h"
 #include "exchange/SyncFields.h"
@@ -26,7 +27,6 @@
 namespace ntx {
 namespace {
 
-constexpr std::size_t kRowsAtOnce = 500;
 constexpr int kRounds = 3;
 
 struct LocalPerson {
@@ -115,11 +115,7 @@ class SyncPass {
     }
 
     Status inTransaction(const std::function<Status()>& work) {
-        if (Status s = people_.beginTransaction(); !s) return s;
-        Status done = work();
-        if (done) done = people_.commitTransaction();
-        if (!done) people_.rollbackTransaction();
-        return done;
+        return ntx::inTransaction(people_, work);
     }
 
     Status openBook(const QUrl& url) {
@@ -162,33 +158,11 @@ class SyncPass {
     // Everybody here with their cards; a person without one gets one now, so that their UID
     // stays theirs from the first sync on.
     Status loadLocal() {
-        View view(people_, birthdayTabPeople(0));
-        std::optional<KeyPosition> after;
-        std::vector<std::pair<std::int64_t, KeptCard>> made;
-        for (;;) {
-            auto rows = view.readRows(after ? &*after : nullptr, false, kRowsAtOnce);
-            if (!rows) return rows.failure();
-            for (ViewRow& row : *rows) {
-                Result<std::optional<KeptCard>> kept = cards_->of(row.rowid);
-                if (!kept) return kept.failure();
-                LocalPerson p{row.rowid, row.values, {}};
-                if (*kept) {
-                    p.kept = std::move(**kept);
-                } else {
-                    p.kept = KeptCard{newCardUid(), {}, {}, revisionNow()};
-                    p.kept.card = vcardText(p.values, VCardVersion::V4, &p.kept);
-                    made.emplace_back(row.rowid, p.kept);
-                }
-                local_[p.kept.uid] = std::move(p);
-            }
-            if (rows->size() < kRowsAtOnce) break;
-            after = KeyPosition{std::move(rows->back().values), rows->back().rowid};
-        }
-        return inTransaction([&]() -> Status {
-            for (const auto& [rowid, card] : made)
-                if (Status s = cards_->keep(rowid, card); !s) return s;
-            return {};
-        });
+        return readPeopleWithCards(people_, *cards_,
+                                   [this](const ViewRow& row, const KeptCard& card) {
+                                       local_[card.uid] = LocalPerson{row.rowid, row.values, card};
+                                       return Status{};
+                                   });
     }
 
     // What changed on the server since the last sync: its report of changes since the token

@@ -1,0 +1,55 @@
+#include "exchange/PeopleWithCards.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "exchange/Export.h"
+#include "exchange/KeptCardText.h"
+#include "exchange/VCardWriter.h"
+
+namespace ntx {
+namespace {
+
+constexpr std::size_t kRowsAtOnce = 500;
+
+}  // namespace
+
+Status inTransaction(FileAccessManager& people, const std::function<Status()>& work) {
+    if (Status s = people.beginTransaction(); !s) return s;
+    Status done = work();
+    if (done) done = people.commitTransaction();
+    if (!done) people.rollbackTransaction();
+    return done;
+}
+
+Status readPeopleWithCards(FileAccessManager& people, KeptCards& cards,
+                           const std::function<Status(const ViewRow&, const KeptCard&)>& each) {
+    View view(people, birthdayTabPeople(0));
+    std::optional<KeyPosition> after;
+    std::vector<std::pair<std::int64_t, KeptCard>> made;
+    for (;;) {
+        auto rows = view.readRows(after ? &*after : nullptr, false, kRowsAtOnce);
+        if (!rows) return rows.failure();
+        for (const ViewRow& row : *rows) {
+            Result<std::optional<KeptCard>> kept = cards.of(row.rowid);
+            if (!kept) return kept.failure();
+            if (!*kept) {
+                KeptCard card{newCardUid(), {}, {}, revisionNow()};
+                card.card = vcardText(row.values, VCardVersion::V4, &card);
+                made.emplace_back(row.rowid, card);
+                *kept = std::move(card);
+            }
+            if (Status s = each(row, **kept); !s) return s;
+        }
+        if (rows->size() < kRowsAtOnce) break;
+        after = KeyPosition{std::move(rows->back().values), rows->back().rowid};
+    }
+    return inTransaction(people, [&]() -> Status {
+        for (const auto& [rowid, card] : made)
+            if (Status s = cards.keep(rowid, card); !s) return s;
+        return {};
+    });
+}
+
+}  // namespace ntx
