@@ -11,12 +11,6 @@
 namespace ntx {
 namespace {
 
-const QByteArray kXml = "application/xml; charset=utf-8";
-
-QString shown(const QUrl& url) {
-    return url.toString(QUrl::RemoveUserInfo);
-}
-
 const DavHomeKind kCalendars{dav::kCalendarHomeSet, QStringLiteral("/.well-known/caldav"),
                              QStringLiteral("calendar"),
                              QStringLiteral("Looking for calendars at %1")};
@@ -24,7 +18,7 @@ const DavHomeKind kCalendars{dav::kCalendarHomeSet, QStringLiteral("/.well-known
 const QStringList kCalendarProperties{dav::kResourceType, dav::kDisplayName};
 
 QString lookingAt(const QUrl& url) {
-    return kCalendars.what.arg(shown(url));
+    return kCalendars.what.arg(dav::shownUrl(url));
 }
 
 CalendarInfo calendarOf(const DavResource& r) {
@@ -43,14 +37,14 @@ DavResult<CalendarInfo> createCalendar(DavHttp& http, const QUrl& home, const QS
         QUrl(QStringLiteral("natalix-birthdays-%1/")
                  .arg(QUuid::createUuid().toString(QUuid::WithoutBraces))));
     const QString what =
-        QStringLiteral("Creating the calendar \"%1\" in %2").arg(name, shown(home));
+        QStringLiteral("Creating the calendar \"%1\" in %2").arg(name, dav::shownUrl(home));
     DavResult<DavReply> made =
-        http.send({"MKCALENDAR", url, dav::mkcalendarBody(name), kXml, {}, {}, false});
+        http.send({"MKCALENDAR", url, dav::mkcalendarBody(name), dav::kXmlType, {}, {}, false});
     if (!made) return made.error();
     if (made->status != 201) {
         if (made->status == 401) return replyError(*made, what);
-        DavResult<DavReply> mkcol =
-            http.send({"MKCOL", url, dav::mkcalendarBody(name, true), kXml, {}, {}, false});
+        DavResult<DavReply> mkcol = http.send(
+            {"MKCOL", url, dav::mkcalendarBody(name, true), dav::kXmlType, {}, {}, false});
         if (!mkcol) return mkcol.error();
         if (mkcol->status != 201) return replyError(*made, what);
     }
@@ -66,7 +60,7 @@ DavResult<CalendarInfo> readCalendar(DavHttp& http, const QUrl& url) {
     if (!r) return r.error();
     if (!hasResourceType(*r, dav::kCalendar))
         return DavError{DavProblem::NotFound,
-                        QStringLiteral("%1 is not a calendar.").arg(shown(url))};
+                        QStringLiteral("%1 is not a calendar.").arg(dav::shownUrl(url))};
     return calendarOf(*r);
 }
 

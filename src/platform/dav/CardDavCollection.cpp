@@ -7,17 +7,6 @@
 namespace ntx {
 namespace {
 
-const QByteArray kXml = "application/xml; charset=utf-8";
-
-bool isCollection(const DavResource& r) {
-    return r.properties.value(dav::kResourceType).elements.contains(dav::kCollection);
-}
-
-QString noSlash(QString path) {
-    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
-    return path;
-}
-
 const DavMemberKind kCards{"text/vcard; charset=utf-8", QStringLiteral(".vcf"),
                            QStringLiteral("the address book"), QStringLiteral("a card"),
                            QStringLiteral("card")};
@@ -47,8 +36,8 @@ DavResult<std::vector<CardVersion>> CardDavCollection::list() {
 }
 
 DavResult<QString> CardDavCollection::syncToken() {
-    DavResult<DavReply> reply =
-        http_.send({"PROPFIND", url_, dav::propfindBody({dav::kSyncToken}), kXml, "0", {}, false});
+    DavResult<DavReply> reply = http_.send(
+        {"PROPFIND", url_, dav::propfindBody({dav::kSyncToken}), dav::kXmlType, "0", {}, false});
     if (!reply) return reply.error();
     if (reply->status != 207) return replyError(*reply, QStringLiteral("Reading the address book"));
     DavResult<DavMultistatus> found = readMultistatus(reply->body, url_);
@@ -60,7 +49,7 @@ DavResult<QString> CardDavCollection::syncToken() {
 DavResult<QString> CardDavCollection::changesPart(const QString& token, CollectionChanges& changes,
                                                   bool& more) {
     DavResult<DavReply> reply =
-        http_.send({"REPORT", url_, dav::syncCollectionBody(token), kXml, "0", {}, false});
+        http_.send({"REPORT", url_, dav::syncCollectionBody(token), dav::kXmlType, "0", {}, false});
     if (!reply) return reply.error();
     if (reply->status != 207) {
         if (reply->body.contains("valid-sync-token"))
@@ -70,14 +59,14 @@ DavResult<QString> CardDavCollection::changesPart(const QString& token, Collecti
     }
     DavResult<DavMultistatus> found = readMultistatus(reply->body, url_);
     if (!found) return found.error();
-    const QString self = noSlash(davPath(url_));
+    const QString self = dav::noSlash(davPath(url_));
     more = false;
     for (const DavResource& r : found->resources) {
-        if (noSlash(davPath(r.url)) == self) {
+        if (dav::noSlash(davPath(r.url)) == self) {
             more = more || r.status == 507;  // the answer was cut: ask again from its token
         } else if (isGoneStatus(r.status)) {
             changes.removed << davPath(r.url);
-        } else if (r.has(dav::kGetEtag) && !isCollection(r)) {
+        } else if (r.has(dav::kGetEtag) && !r.isCollection()) {
             changes.changed.push_back({davPath(r.url), r.text(dav::kGetEtag).trimmed().toUtf8()});
         }
     }
@@ -108,7 +97,7 @@ DavResult<std::vector<CardText>> CardDavCollection::fetch(const QStringList& pat
         DavResult<DavReply> reply = http_.send({"REPORT",
                                                 url_,
                                                 dav::multigetBody(paths.mid(i, kCardsPerFetch)),
-                                                kXml,
+                                                dav::kXmlType,
                                                 "1",
                                                 {},
                                                 false});

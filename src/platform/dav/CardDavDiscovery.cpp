@@ -10,18 +10,12 @@
 namespace ntx {
 namespace {
 
-const QByteArray kXml = "application/xml; charset=utf-8";
-
-QString shown(const QUrl& url) {
-    return url.toString(QUrl::RemoveUserInfo);
-}
-
 const DavHomeKind kBooks{dav::kAddressBookHomeSet, QStringLiteral("/.well-known/carddav"),
                          QStringLiteral("address book"),
                          QStringLiteral("Looking for address books at %1")};
 
 QString lookingAt(const QUrl& url) {
-    return kBooks.what.arg(shown(url));
+    return kBooks.what.arg(dav::shownUrl(url));
 }
 
 AddressBookInfo bookOf(const DavResource& r) {
@@ -44,11 +38,11 @@ DavResult<AddressBookInfo> createBook(DavHttp& http, const QUrl& home, const QSt
     const QUrl url = withTrailingSlash(home).resolved(QUrl(
         QStringLiteral("natalix-%1/").arg(QUuid::createUuid().toString(QUuid::WithoutBraces))));
     DavResult<DavReply> made =
-        http.send({"MKCOL", url, dav::mkcolAddressBookBody(name), kXml, {}, {}, false});
+        http.send({"MKCOL", url, dav::mkcolAddressBookBody(name), dav::kXmlType, {}, {}, false});
     if (!made) return made.error();
     if (made->status != 201)
-        return replyError(
-            *made, QStringLiteral("Creating the address book \"%1\" in %2").arg(name, shown(home)));
+        return replyError(*made, QStringLiteral("Creating the address book \"%1\" in %2")
+                                     .arg(name, dav::shownUrl(home)));
     return readAddressBook(http, url);
 }
 
@@ -59,7 +53,7 @@ DavResult<AddressBookInfo> readAddressBook(DavHttp& http, const QUrl& url) {
     if (!r) return r.error();
     if (!isAddressBook(*r))
         return DavError{DavProblem::NotFound,
-                        QStringLiteral("%1 is not an address book.").arg(shown(url))};
+                        QStringLiteral("%1 is not an address book.").arg(dav::shownUrl(url))};
     return bookOf(*r);
 }
 

@@ -6,8 +6,23 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace ntx::dav {
+
+// A path without its trailing slashes.
+[[nodiscard]] inline QString noSlash(QString path) {
+    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+    return path;
+}
+
+// The content type of every body below.
+inline const QByteArray kXmlType = "application/xml; charset=utf-8";
+
+// An address as messages show it: without a user name or password.
+[[nodiscard]] inline QString shownUrl(const QUrl& url) {
+    return url.toString(QUrl::RemoveUserInfo);
+}
 
 // Asks for the properties `names`.
 [[nodiscard]] QByteArray propfindBody(const QStringList& names);

@@ -7,17 +7,6 @@
 namespace ntx {
 namespace {
 
-const QByteArray kXml = "application/xml; charset=utf-8";
-
-bool isCollection(const DavResource& r) {
-    return r.properties.value(dav::kResourceType).elements.contains(dav::kCollection);
-}
-
-QString noSlash(QString path) {
-    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
-    return path;
-}
-
 bool isSuccess(int status) {
     return status >= 200 && status <= 299;
 }
@@ -50,7 +39,7 @@ DavResult<std::vector<DavMember>> DavCollection::list() {
     DavResult<DavReply> reply = http_.send({"PROPFIND",
                                             url_,
                                             dav::propfindBody({dav::kResourceType, dav::kGetEtag}),
-                                            kXml,
+                                            dav::kXmlType,
                                             "1",
                                             {},
                                             false});
@@ -60,9 +49,10 @@ DavResult<std::vector<DavMember>> DavCollection::list() {
     DavResult<DavMultistatus> found = readMultistatus(reply->body, url_);
     if (!found) return found.error();
     std::vector<DavMember> members;
-    const QString self = noSlash(davPath(url_));
+    const QString self = dav::noSlash(davPath(url_));
     for (const DavResource& r : found->resources) {
-        if (noSlash(davPath(r.url)) == self || isCollection(r) || !r.has(dav::kGetEtag)) continue;
+        if (dav::noSlash(davPath(r.url)) == self || r.isCollection() || !r.has(dav::kGetEtag))
+            continue;
         members.push_back({davPath(r.url), r.text(dav::kGetEtag).trimmed().toUtf8()});
     }
     return members;
@@ -78,7 +68,7 @@ DavResult<DavMemberText> DavCollection::get(const QString& path) {
 
 DavResult<QByteArray> DavCollection::etagOf(const QString& path) {
     DavResult<DavReply> read = http_.send(
-        {"PROPFIND", at(path), dav::propfindBody({dav::kGetEtag}), kXml, "0", {}, false});
+        {"PROPFIND", at(path), dav::propfindBody({dav::kGetEtag}), dav::kXmlType, "0", {}, false});
     if (!read) return read.error();
     if (read->status != 207)
         return replyError(*read, QStringLiteral("Reading the version of %1").arg(kind_.member));

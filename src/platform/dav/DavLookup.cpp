@@ -6,25 +6,19 @@
 namespace ntx {
 namespace {
 
-const QByteArray kXml = "application/xml; charset=utf-8";
-
-QString shown(const QUrl& url) {
-    return url.toString(QUrl::RemoveUserInfo);
-}
-
 // The home `start` names itself, or its principal's.
 DavResult<QUrl> homeFrom(DavHttp& http, const DavResource& start, const DavHomeKind& kind) {
     if (QUrl home = firstHref(start, kind.homeSet); home.isValid()) return home;
     const QUrl principal = firstHref(start, dav::kCurrentUserPrincipal);
     if (!principal.isValid())
         return DavError{DavProblem::NotFound,
-                        QStringLiteral("%1 shows no %2.").arg(shown(start.url), kind.noun)};
+                        QStringLiteral("%1 shows no %2.").arg(dav::shownUrl(start.url), kind.noun)};
     DavResult<DavResource> p =
-        describeAt(http, principal, {kind.homeSet}, kind.what.arg(shown(principal)));
+        describeAt(http, principal, {kind.homeSet}, kind.what.arg(dav::shownUrl(principal)));
     if (!p) return p.error();
     if (QUrl home = firstHref(*p, kind.homeSet); home.isValid()) return home;
     return DavError{DavProblem::NotFound,
-                    QStringLiteral("%1 has no %2 home.").arg(shown(principal), kind.noun)};
+                    QStringLiteral("%1 has no %2 home.").arg(dav::shownUrl(principal), kind.noun)};
 }
 
 }  // namespace
@@ -36,8 +30,8 @@ QUrl withTrailingSlash(QUrl url) {
 
 DavResult<DavMultistatus> propfindAt(DavHttp& http, const QUrl& url, const QByteArray& depth,
                                      const QStringList& names, const QString& what) {
-    DavResult<DavReply> reply =
-        http.sendFollowing({"PROPFIND", url, dav::propfindBody(names), kXml, depth, {}, false});
+    DavResult<DavReply> reply = http.sendFollowing(
+        {"PROPFIND", url, dav::propfindBody(names), dav::kXmlType, depth, {}, false});
     if (!reply) return reply.error();
     if (reply->status != 207) return replyError(*reply, what);
     return readMultistatus(reply->body, reply->url);
@@ -49,7 +43,7 @@ DavResult<DavResource> describeAt(DavHttp& http, const QUrl& url, const QStringL
     if (!found) return found.error();
     if (found->resources.empty())
         return DavError{DavProblem::BadAnswer,
-                        QStringLiteral("%1 did not describe itself.").arg(shown(url))};
+                        QStringLiteral("%1 did not describe itself.").arg(dav::shownUrl(url))};
     return found->resources.front();
 }
 
@@ -79,7 +73,8 @@ DavResult<QUrl> findHome(DavHttp& http, const QUrl& startUrl, const DavResult<Da
     if (home || endsDiscovery(home.problem())) return home;
     // The service's own entry point when the address leads nowhere itself.
     const QUrl known = startUrl.resolved(QUrl(kind.wellKnown));
-    DavResult<DavResource> entry = describeAt(http, known, properties, kind.what.arg(shown(known)));
+    DavResult<DavResource> entry =
+        describeAt(http, known, properties, kind.what.arg(dav::shownUrl(known)));
     if (entry) return homeFrom(http, *entry, kind);
     return home;
 }

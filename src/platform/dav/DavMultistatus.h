@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <vector>
 
+#include "platform/dav/DavNames.h"
 #include "platform/dav/DavResult.h"
 
 namespace ntx {
@@ -27,6 +28,10 @@ struct DavResource {
 
     [[nodiscard]] bool has(const QString& name) const { return properties.contains(name); }
     [[nodiscard]] QString text(const QString& name) const { return properties.value(name).text; }
+    // A collection (its resource type says so), not a member.
+    [[nodiscard]] bool isCollection() const {
+        return properties.value(dav::kResourceType).elements.contains(dav::kCollection);
+    }
 };
 
 struct DavMultistatus {
