@@ -1,6 +1,7 @@
 #pragma once
-// An HTTP server on 127.0.0.1 that answers every request with the same bytes (or not at
-// all), for servers that misbehave. It runs on the test's thread: the client's own local
+// An HTTP server on 127.0.0.1 for servers that misbehave or follow a script: it answers
+// every request with the same bytes (or not at all), or with what a function of the request
+// gives, and keeps what it was asked. It runs on the test's thread: the client's own local
 // event loop serves it while the client waits for its answer.
 
 #include <QByteArray>
@@ -8,14 +9,26 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace ntx::test {
 
 class CannedHttpServer {
   public:
+    struct Request {
+        QByteArray method;
+        QByteArray path;
+        QByteArray body;
+    };
+    // The whole answer to a request; an empty one never answers.
+    using Answer = std::function<QByteArray(const Request&)>;
+
     // `answer` is sent whole once a request has arrived whole; an empty one never answers.
-    explicit CannedHttpServer(QByteArray answer) : answer_(std::move(answer)) {
+    explicit CannedHttpServer(QByteArray answer)
+        : CannedHttpServer([fixed = std::move(answer)](const Request&) { return fixed; }) {}
+    explicit CannedHttpServer(Answer answer) : answer_(std::move(answer)) {
         if (!server_.listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("no port");
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { accept(); });
     }
@@ -23,7 +36,8 @@ class CannedHttpServer {
     [[nodiscard]] QUrl root() const {
         return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort()));
     }
-    [[nodiscard]] int requests() const { return requests_; }
+    [[nodiscard]] int requests() const { return static_cast<int>(asked_.size()); }
+    [[nodiscard]] const std::vector<Request>& asked() const { return asked_; }
 
     // A whole HTTP/1.1 answer with `status`, `contentType` and `body`.
     static QByteArray answer(int status, const QByteArray& contentType, const QByteArray& body) {
@@ -52,17 +66,19 @@ class CannedHttpServer {
             if (line.toLower().startsWith("content-length:"))
                 length = line.mid(15).trimmed().toLongLong();
         if (in.size() < end + 4 + length) return;
+        const QList<QByteArray> first = in.left(in.indexOf("\r\n")).split(' ');
+        asked_.push_back({first.value(0), first.value(1), in.mid(end + 4, length)});
         pending_.remove(s);
-        ++requests_;
-        if (answer_.isEmpty()) return;
-        s->write(answer_);
+        const QByteArray answer = answer_(asked_.back());
+        if (answer.isEmpty()) return;
+        s->write(answer);
         s->disconnectFromHost();
     }
 
-    QByteArray answer_;
+    Answer answer_;
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> pending_;
-    int requests_ = 0;
+    std::vector<Request> asked_;
 };
 
 }  // namespace ntx::test

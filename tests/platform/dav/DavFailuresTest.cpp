@@ -89,7 +89,7 @@ TEST(DavFailures, AClosedPortIsUnreachable) {
 }
 
 TEST(DavFailures, AServerThatStopsAnsweringTimesOut) {
-    CannedHttpServer silent({});
+    CannedHttpServer silent(QByteArray{});
     DavHttp http(QStringLiteral("u"), QStringLiteral("p"), {std::chrono::milliseconds(300)});
     const auto start = std::chrono::steady_clock::now();
     const DavResult<std::vector<CardVersion>> r = CardDavCollection(http, silent.root()).list();
@@ -124,7 +124,7 @@ TEST(DavFailures, NothingGoesToAnAddressTheRuleRefuses) {
 }
 
 TEST(DavFailures, CancelEndsTheRequestUnderWay) {
-    CannedHttpServer silent({});
+    CannedHttpServer silent(QByteArray{});
     DavHttp http(QStringLiteral("u"), QStringLiteral("p"));
     std::thread canceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
