@@ -75,6 +75,13 @@ void Win_SyncSettings::build() {
     lastSync_->setWordWrap(true);
     layout->addWidget(lastSync_);
     buildButtons(layout);
+    known_ = entered();
+}
+
+// The account's fields as one text, to tell whether they changed.
+QString Win_SyncSettings::entered() const {
+    return url_->text().trimmed() + QLatin1Char('\n') + user_->text().trimmed() +
+           QLatin1Char('\n') + password_->text();
 }
 
 void Win_SyncSettings::buildAccount(QVBoxLayout* layout) {
@@ -141,9 +148,7 @@ void Win_SyncSettings::buildButtons(QVBoxLayout* layout) {
     connect(help, &QPushButton::clicked, this, [this] { app_.ui.help.showTopic("Sync"); });
     connect(test, &QPushButton::clicked, this, &Win_SyncSettings::testConnection);
     connect(sync, &QPushButton::clicked, this, &Win_SyncSettings::syncNow);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (saveAccount()) accept();
-    });
+    connect(ok, &QPushButton::clicked, this, &Win_SyncSettings::testThenSave);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -193,13 +198,13 @@ void Win_SyncSettings::setBusy(bool busy) {
         b->setEnabled(!busy);
 }
 
-// The search for the account's address books, on a thread of its own.
-void Win_SyncSettings::testConnection() {
-    SyncAccount entered;
-    if (!account(entered)) return;
+// The search for the account's address books, on a thread of its own; `then` hears what it
+// found (or why it failed) on this window's thread.
+void Win_SyncSettings::startTest(const SyncAccount& account,
+                                 std::function<void(const std::string&, bool)> then) {
     auto answer = std::make_shared<std::pair<std::string, bool>>();
     test_ = std::make_unique<DavWorker>(
-        entered.user, entered.password, [answer, url = entered.url](DavHttp& http) {
+        account.user, account.password, [answer, url = account.url](DavHttp& http) {
             const DavResult<CardDavAccount> found = discoverAddressBooks(http, url);
             if (!found) {
                 *answer = {"The connection failed: " + found.error().message.toStdString(), false};
@@ -210,18 +215,47 @@ void Win_SyncSettings::testConnection() {
                 books << (book.displayName.isEmpty() ? book.url.toString() : book.displayName);
             *answer = {"The connection works. Address books: " + joined(books, ", ") + ".", true};
         });
-    connect(test_.get(), &DavWorker::finished, this, [this, answer] {
+    connect(test_.get(), &DavWorker::finished, this, [this, answer, then = std::move(then)] {
         test_.release()->deleteLater();
-        tested(answer->first, answer->second);
+        setBusy(false);
+        then(answer->first, answer->second);
     });
     setBusy(true);
     test_->start();
 }
 
+void Win_SyncSettings::testConnection() {
+    SyncAccount account;
+    if (!this->account(account)) return;
+    const QString tried = entered();
+    startTest(account, [this, tried](const std::string& answer, bool ok) {
+        if (ok) known_ = tried;
+        tested(answer, ok);
+    });
+}
+
 void Win_SyncSettings::tested(const std::string& answer, bool ok) {
-    setBusy(false);
     app_.ui.messages.show(
         {kCaption, answer, ok ? MessageIcon::Information : MessageIcon::Exclamation});
+}
+
+// OK: an account that changed since the window opened (and was not tested since) is tested
+// before it is saved; when the test fails the user chooses whether to save it all the same.
+void Win_SyncSettings::testThenSave() {
+    SyncAccount account;
+    if (!this->account(account)) return;
+    if (entered() == known_) return saveAndClose();
+    startTest(account, [this](const std::string& answer, bool ok) {
+        if (ok) return saveAndClose();
+        const int choice =
+            app_.ui.messages.show({kCaption, answer + "||Save the account all the same?",
+                                   MessageIcon::Question, "&Yes|&No", 2});
+        if (choice == 1) saveAndClose();
+    });
+}
+
+void Win_SyncSettings::saveAndClose() {
+    if (saveAccount()) accept();
 }
 
 // Saves the account and syncs with it; a sync under way already (the automatic one) is

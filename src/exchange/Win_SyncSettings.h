@@ -62,7 +62,11 @@ class Win_SyncSettings : public CalledDialog {
     bool saveAccount();
     bool account(SyncAccount& account);
     void testConnection();
+    void testThenSave();
+    void startTest(const SyncAccount& account, std::function<void(const std::string&, bool)> then);
     void tested(const std::string& answer, bool ok);
+    void saveAndClose();
+    [[nodiscard]] QString entered() const;
     void syncNow();
     void showProgress();
     void synced(const SyncSummary& summary);
@@ -82,6 +86,7 @@ class Win_SyncSettings : public CalledDialog {
     std::unique_ptr<DavWorker> test_;
     QPointer<ProgressWindow> progress_;
     bool syncing_ = false;  // this window asked for the sync under way
+    QString known_;         // the account as it was opened or last tested well (entered())
 };
 
 }  // namespace ntx

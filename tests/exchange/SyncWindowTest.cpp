@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include <QCheckBox>
+#include <QSpinBox>
 #include <QTabBar>
 #include "birthdays/BrowseBirthdays.h"
 #include "exchange/SyncPeople.h"
@@ -111,13 +112,16 @@ struct SyncWindowFixture : test::FrameFixture {
     QDialog* window = nullptr;
 };
 
+// OK tests an account that changed before it saves it; one that cannot be reached is saved
+// only when the user says so.
 TEST(SyncWindow, LoadsTheAccountAndSavesItWithThePasswordOnlyInTheKeyring) {
     SyncWindowFixture f;
-    ASSERT_TRUE(f.settings.updateValue("Sync", "URL", "https://dav.example.org/"));
+    const QUrl nowhere("http://127.0.0.1:1/");  // nothing answers there
+    ASSERT_TRUE(f.settings.updateValue("Sync", "URL", nowhere.toString().toStdString()));
     ASSERT_TRUE(f.settings.updateValue("Sync", "User", "anna"));
-    f.kept[syncPasswordKey(QUrl("https://dav.example.org/"), "anna")] = "old pass";
+    f.kept[syncPasswordKey(nowhere, "anna")] = "old pass";
     ASSERT_NE(f.open(), nullptr);
-    EXPECT_EQ(f.field("LOC:SYNCURL")->text(), "https://dav.example.org/");
+    EXPECT_EQ(f.field("LOC:SYNCURL")->text(), nowhere.toString());
     EXPECT_EQ(f.field("LOC:SYNCUSER")->text(), "anna");
     EXPECT_EQ(f.field("LOC:SYNCPASSWORD")->text(), "old pass");
     EXPECT_EQ(f.field("LOC:SYNCPASSWORD")->echoMode(), QLineEdit::Password);
@@ -125,11 +129,34 @@ TEST(SyncWindow, LoadsTheAccountAndSavesItWithThePasswordOnlyInTheKeyring) {
 
     f.type("LOC:SYNCUSER", "bert");
     f.type("LOC:SYNCPASSWORD", "new secret");
+    f.ui.messages.answers = {2, 1};  // not saved the first time, saved the second
+    for (std::size_t asked = 1; asked <= 2; ++asked) {
+        f.click("OK");
+        ASSERT_TRUE(f.waitForMessage(asked));
+        const MessageRequest& question = f.ui.messages.shown.back();
+        EXPECT_EQ(question.icon, MessageIcon::Question);
+        EXPECT_NE(question.text.find("The connection failed"), std::string::npos);
+        EXPECT_NE(question.text.find("Save the account all the same?"), std::string::npos);
+        EXPECT_EQ(f.settings.fetchValue("Sync", "User"), asked == 1 ? "anna" : "bert");
+    }
+    EXPECT_EQ(f.kept[syncPasswordKey(nowhere, "bert")], "new secret");
+    EXPECT_EQ(f.ini().find("secret"), std::string::npos);
+}
+
+// An account as it was opened is saved by OK without a test.
+TEST(SyncWindow, OkSavesAnUnchangedAccountWithoutATest) {
+    SyncWindowFixture f;
+    const QUrl nowhere("http://127.0.0.1:1/");
+    ASSERT_TRUE(f.settings.updateValue("Sync", "URL", nowhere.toString().toStdString()));
+    ASSERT_TRUE(f.settings.updateValue("Sync", "User", "anna"));
+    f.kept[syncPasswordKey(nowhere, "anna")] = "pass";
+    ASSERT_NE(f.open(), nullptr);
+    f.window->findChild<QCheckBox*>("LOC:SYNCAUTOMATIC")->setChecked(true);
+    f.window->findChild<QSpinBox*>("LOC:SYNCMINUTES")->setValue(45);
     f.click("OK");
     EXPECT_TRUE(f.ui.messages.shown.empty());
-    EXPECT_EQ(f.settings.fetchValue("Sync", "User"), "bert");
-    EXPECT_EQ(f.kept[syncPasswordKey(QUrl("https://dav.example.org/"), "bert")], "new secret");
-    EXPECT_EQ(f.ini().find("secret"), std::string::npos);
+    EXPECT_EQ(f.settings.fetchValue("Sync", "Automatic"), "1");
+    EXPECT_EQ(f.settings.fetchValue("Sync", "EveryMinutes"), "45");
 }
 
 // The password goes with every request: an address it would cross a network unencrypted to
