@@ -17,6 +17,7 @@
 #include "platform/dav/CardDavDiscovery.h"
 #include "platform/dav/DavBodies.h"
 #include "platform/dav/DavMultistatus.h"
+#include "platform/settings/SettingsStore.h"
 #include "support/DavServer.h"
 
 namespace ntx {
@@ -347,6 +348,22 @@ TEST_P(SyncPeople, TheCommandLineSavesTheAccountPrintsItsSummaryAndTellsFailures
     SyncCommand again(store_.folder.path(), server_->password());
     ASSERT_EQ(again.run({}), 0) << again.err.toStdString();
     EXPECT_TRUE(again.out.startsWith(QStringLiteral("server: 0 added, 0 changed, 0 deleted\n")));
+    EXPECT_NE(test::readBytes(store_.folder.path() / "NTX.ini").find("LastResult=server: 0 added"),
+              std::string::npos);
+
+    // With the birthday calendar ticked in the sync window, the command publishes it too
+    // (two of the three people have a date of birth).
+    {
+        SettingsStore settings;
+        settings.open(store_.folder.path() / "NTX.ini");
+        ASSERT_TRUE(settings.updateValue("Sync", "Calendar", "1"));
+        ASSERT_TRUE(settings.close());
+    }
+    SyncCommand withCalendar(store_.folder.path(), server_->password());
+    ASSERT_EQ(withCalendar.run({}), 0) << withCalendar.err.toStdString();
+    EXPECT_TRUE(
+        withCalendar.out.contains(QStringLiteral("calendar: 2 added, 0 changed, 0 deleted\n")))
+        << withCalendar.out.toStdString();
 
     const struct {
         QStringList arguments;
