@@ -16,6 +16,7 @@
 // NATALIX_BENCH_SYNC_UPLOAD and NATALIX_BENCH_SYNC_DOWNLOAD change the numbers of people.
 #include <QCoreApplication>
 #include <QFile>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -51,7 +52,7 @@ class SyncBench {
   public:
     SyncBench()
         : radicale_(server_.folder()),
-          http_(server_.user(), server_.password()),
+          http_(server_.user(), server_.password(), {std::chrono::minutes(10)}),
           uploads_(numberFrom("NATALIX_BENCH_SYNC_UPLOAD", 1000)),
           downloads_(numberFrom("NATALIX_BENCH_SYNC_DOWNLOAD", 10000)) {
         writeText(work_ / "password", server_.password().toStdString() + "\n");
@@ -93,8 +94,10 @@ class SyncBench {
         if (static_cast<int>(cards.size()) != downloads_) return fail("cannot make the cards");
         const QUrl oursBook = bookOnDisk("ours-down", cards);
         const QUrl theirsBook = bookOnDisk("vds-down", cards);
-        // The first listing makes Radicale read and cache every card; neither side pays it.
-        if (cardCount(oursBook) != downloads_ || cardCount(theirsBook) != downloads_)
+        // Radicale reads and caches every card at the first listing and writes the history of
+        // each at the first report of changes (a minute for 10,000 here): a book filled card
+        // by card over the network has both already, so neither side pays them.
+        if (!warm(oursBook) || !warm(theirsBook))
             return fail("Radicale does not show the cards put in its folder");
 
         const auto ours = work_ / "ours-down";
@@ -184,6 +187,11 @@ class SyncBench {
         return bookUrl(name);
     }
 
+    bool warm(const QUrl& book) {
+        CardDavCollection c(http_, book);
+        return cardCount(book) == downloads_ && c.changesSince({}).ok();
+    }
+
     int cardCount(const QUrl& book) {
         CardDavCollection c(http_, book);
         DavResult<std::vector<CardVersion>> listed = c.list();
@@ -233,17 +241,17 @@ class SyncBench {
     // --- the table ------------------------------------------------------------------------
 
     static void row(const char* what, double ours, double theirs, const char* unit, bool goal) {
-        std::printf("  %-34s %9.2f %s %9.2f %s %7.2f   %s\n", what, ours, unit, theirs, unit,
+        std::printf("  %-36s %9.2f %s %9.2f %s %7.2f   %s\n", what, ours, unit, theirs, unit,
                     theirs > 0 ? ours / theirs : 0.0,
                     goal ? (ours <= theirs ? "met" : "MISSED") : "-");
     }
 
     static void server(const char* what, const Measured& ours, const Measured& theirs) {
-        std::printf("  %-34s %9.2f s  %9.2f s\n", what, ours.serverCpu, theirs.serverCpu);
+        std::printf("  %-36s %9.2f s %9.2f s\n", what, ours.serverCpu, theirs.serverCpu);
     }
 
     void printTable() const {
-        std::printf("\n  %-34s %11s %11s %7s   %s\n", "", "natalix", "vdirsyncer", "ratio", "goal");
+        std::printf("\n  %-36s %11s %11s %7s   %s\n", "", "natalix", "vdirsyncer", "ratio", "goal");
         row("upload: wall", oursUp_.run.wallSeconds, theirsUp_.run.wallSeconds, "s", true);
         row("upload: client CPU", oursUp_.run.cpuSeconds, theirsUp_.run.cpuSeconds, "s", true);
         server("upload: Radicale CPU", oursUp_, theirsUp_);
