@@ -1,10 +1,10 @@
 // The CardDAV sync of the command line ("natalix --sync") beside vdirsyncer, both against the
-// same Radicale server in one run, each side on a fresh address book of its own:
-//   - a first sync that uploads 1,000 people (vdirsyncer: the same 1,000 cards from a folder
-//     of .vcf files paired with the address book);
+// same Radicale server in one run:
+//   - a first sync that uploads 1,000 people, each side into a fresh address book of its own
+//     (vdirsyncer: the same 1,000 cards from a folder of .vcf files paired with the book);
 //   - a first sync that downloads 10,000 cards the server holds already (put into Radicale's
-//     storage folder directly, then listed once so that Radicale's item cache is warm for
-//     both sides), then a sync with nothing new;
+//     storage folder directly, then read once so that Radicale's caches are warm for both
+//     sides) into an empty Birthday file or folder, then a sync with nothing new;
 //   - the memory of the 10,000-card download above the idle program.
 // Both programs run as child processes and are measured the same way from outside: the wall
 // time, the CPU time and the peak resident memory from wait4. Radicale's own CPU time for
@@ -89,26 +89,29 @@ class SyncBench {
         return true;
     }
 
+    // Both sides download the same book: a first sync into an empty folder or file writes
+    // nothing to the server, so the second finds the book as the first did.
     bool download() {
         const std::vector<std::string> cards = downloadCards();
         if (static_cast<int>(cards.size()) != downloads_) return fail("cannot make the cards");
-        const QUrl oursBook = bookOnDisk("ours-down", cards);
-        const QUrl theirsBook = bookOnDisk("vds-down", cards);
+        const QUrl book = bookOnDisk("down", cards);
         // Radicale reads and caches every card at the first listing and writes the history of
         // each at the first report of changes (a minute for 10,000 here): a book filled card
         // by card over the network has both already, so neither side pays them.
-        if (!warm(oursBook) || !warm(theirsBook))
-            return fail("Radicale does not show the cards put in its folder");
+        if (!warm(book)) return fail("Radicale does not show the cards put in its folder");
 
         const auto ours = work_ / "ours-down";
         if (!bench::generatePeople(ours, 0)) return fail("cannot write the Birthday file");
-        oursDown_ = measure([&] { return natalixSync(ours, oursBook); });
-        if (!expect(oursDown_, "here: " + std::to_string(downloads_) + " added")) return false;
-        oursIdle_ = measure([&] { return natalixSync(ours, oursBook); });
-        if (!expect(oursIdle_, "here: 0 added, 0 changed, 0 deleted")) return false;
+        oursDown_ = measure([&] { return natalixSync(ours, book); });
+        if (!expect(oursDown_, "here: " + std::to_string(downloads_) + " added") ||
+            !expect(oursDown_, "server: 0 added, 0 changed, 0 deleted"))
+            return false;
+        oursIdle_ = measure([&] { return natalixSync(ours, book); });
+        if (!expect(oursIdle_, "here: 0 added, 0 changed, 0 deleted") ||
+            !expect(oursIdle_, "server: 0 added, 0 changed, 0 deleted"))
+            return false;
 
-        bench::VdirsyncerPeer peer(work_ / "vds-down", theirsBook, server_.user(),
-                                   server_.password());
+        bench::VdirsyncerPeer peer(work_ / "vds-down", book, server_.user(), server_.password());
         theirsDownDiscover_ = measure([&] { return peer.discover(); });
         theirsDown_ = measure([&] { return peer.sync(); });
         if (theirsDown_.run.exitCode != 0 || peer.cardFiles() != downloads_)
@@ -138,6 +141,8 @@ class SyncBench {
 
     template <typename Run>
     Measured measure(Run run) {
+        std::printf(".");
+        std::fflush(stdout);
         const double before = radicale_.cpuSeconds();
         Measured m{run(), 0};
         m.serverCpu = radicale_.cpuSeconds() - before;
@@ -251,7 +256,8 @@ class SyncBench {
     }
 
     void printTable() const {
-        std::printf("\n  %-36s %11s %11s %7s   %s\n", "", "natalix", "vdirsyncer", "ratio", "goal");
+        std::printf("\n\n  %-36s %11s %11s %7s   %s\n", "", "natalix", "vdirsyncer", "ratio",
+                    "goal");
         row("upload: wall", oursUp_.run.wallSeconds, theirsUp_.run.wallSeconds, "s", true);
         row("upload: client CPU", oursUp_.run.cpuSeconds, theirsUp_.run.cpuSeconds, "s", true);
         server("upload: Radicale CPU", oursUp_, theirsUp_);
