@@ -69,7 +69,23 @@ class SyncBench {
   private:
     // --- the runs -------------------------------------------------------------------------
 
+    // Radicale's first requests load its code for each kind of request: paid here, by a
+    // book of its own, rather than by whichever side runs first.
+    void warmServer() {
+        CardDavCollection c(http_, makeBook("warm-up"));
+        for (int i = 0; i < 50; ++i) {
+            const QString uid = QStringLiteral("warm-up-%1").arg(i);
+            (void)c.put(c.pathForNew(uid),
+                        "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:" + uid.toUtf8() + "\r\nFN:Warm " +
+                            QByteArray::number(i) + "\r\nN:Warm;;;;\r\nEND:VCARD\r\n",
+                        {});
+        }
+        (void)c.list();
+        (void)c.changesSince({});
+    }
+
     bool upload() {
+        warmServer();
         const auto ours = work_ / "ours-up";
         if (!bench::generatePeople(ours, uploads_, 1)) return fail("cannot write the people");
         const QUrl oursBook = makeBook("ours-up");
