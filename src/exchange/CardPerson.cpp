@@ -1,7 +1,5 @@
 #include "exchange/CardPerson.h"
 
-#include <QTemporaryFile>
-
 #include "data/BirthdayFile.h"
 #include "exchange/PersonEntry.h"
 #include "exchange/VCardReader.h"
@@ -10,16 +8,7 @@ namespace ntx {
 
 CardPerson personFromCardText(const std::string& text, Date today) {
     CardPerson out;
-    // The reader reads files: the card goes through a private temporary one.
-    QTemporaryFile file;
-    if (!file.open() ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.flush()) {
-        out.problem = "no temporary file for the card";
-        return out;
-    }
-    VCardReader reader(file.fileName().toStdString());
+    VCardReader reader(InMemory{text});
     RecordBuffer buffer(birthdayFile());
     ReadOutcome outcome;
     if (!reader.next(buffer, outcome)) {

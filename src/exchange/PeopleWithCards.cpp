@@ -16,6 +16,7 @@ constexpr std::size_t kRowsAtOnce = 500;
 }  // namespace
 
 Status inTransaction(FileAccessManager& people, const std::function<Status()>& work) {
+    if (people.inTransaction()) return work();  // a part of the caller's transaction
     if (Status s = people.beginTransaction(); !s) return s;
     Status done = work();
     if (done) done = people.commitTransaction();

@@ -19,6 +19,7 @@ Status readPeopleWithCards(FileAccessManager& people, KeptCards& cards,
                            const std::function<Status(const ViewRow&, const KeptCard&)>& each);
 
 // Runs `work` in a transaction of `people`: committed when it succeeds, rolled back when not.
+// Inside a transaction held already, `work` is a part of that one.
 Status inTransaction(FileAccessManager& people, const std::function<Status()>& work);
 
 }  // namespace ntx

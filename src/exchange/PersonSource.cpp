@@ -17,13 +17,24 @@ LineReader::LineReader(const std::filesystem::path& path)
     std::error_code ec;
     size_ = std::filesystem::file_size(path, ec);
     if (ec) size_ = 0;
+    readFrom(*file_.rdbuf());
+}
+
+LineReader::LineReader(InMemory text)
+    : text_(std::make_unique<std::stringbuf>(std::move(text.text), std::ios::in)),
+      piece_(64 * 1024, '\0') {
+    size_ = text_->view().size();
+    readFrom(*text_);
+}
+
+void LineReader::readFrom(std::streambuf& source) {
     std::array<char, 4> first{};
-    const auto n = static_cast<std::size_t>(file_.rdbuf()->sgetn(first.data(), first.size()));
-    file_.rdbuf()->pubseekpos(0, std::ios::in);
+    const auto n = static_cast<std::size_t>(source.sgetn(first.data(), first.size()));
+    source.pubseekpos(0, std::ios::in);
     const TextEncoding encoding = encodingOf(std::string_view(first.data(), n));
     if (encoding != TextEncoding::Utf8)
-        utf16_ = std::make_unique<Utf16Decoder>(*file_.rdbuf(), encoding == TextEncoding::Utf16BE);
-    in_.rdbuf(utf16_ ? static_cast<std::streambuf*>(utf16_.get()) : file_.rdbuf());
+        utf16_ = std::make_unique<Utf16Decoder>(source, encoding == TextEncoding::Utf16BE);
+    in_.rdbuf(utf16_ ? static_cast<std::streambuf*>(utf16_.get()) : &source);
 }
 
 bool LineReader::readRaw(std::string& line) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,11 @@ inline constexpr std::size_t kLongestLine = 16 * 1024 * 1024;
 // The limit as the messages about a longer line name it: "16 MB".
 [[nodiscard]] std::string longestLineText();
 
+// Text already in memory, read as a file's would be (a card fetched from a server).
+struct InMemory {
+    std::string text;
+};
+
 // The physical lines of a file, without their line ends, counted; a file in UTF-16 is read
 // as UTF-8. A line longer than
 // kLongestLine is read to its end, but only its first kLongestLine + 1 bytes are kept, so
@@ -65,7 +71,8 @@ inline constexpr std::size_t kLongestLine = 16 * 1024 * 1024;
 class LineReader {
   public:
     explicit LineReader(const std::filesystem::path& path);
-    [[nodiscard]] bool isOpen() const { return file_.is_open(); }
+    explicit LineReader(InMemory text);
+    [[nodiscard]] bool isOpen() const { return text_ != nullptr || file_.is_open(); }
     // False at the end of the file.
     bool read(std::string& line);
     // The line read next, without taking it; false at the end.
@@ -76,12 +83,15 @@ class LineReader {
     [[nodiscard]] double fractionRead() const;
 
   private:
+    // Reads the text of `source`, in UTF-16 when its first bytes say so.
+    void readFrom(std::streambuf& source);
     bool readRaw(std::string& line);
 
     std::ifstream file_;
-    std::unique_ptr<Utf16Decoder> utf16_;  // when the file is written in UTF-16
-    std::istream in_{nullptr};             // the file's text as UTF-8
-    std::string piece_;                    // a line is read through this, one piece at a time
+    std::unique_ptr<std::stringbuf> text_;  // the text, when it is in memory
+    std::unique_ptr<Utf16Decoder> utf16_;   // when the file is written in UTF-16
+    std::istream in_{nullptr};              // the file's text as UTF-8
+    std::string piece_;                     // a line is read through this, one piece at a time
     std::uintmax_t size_ = 0;
     std::uintmax_t done_ = 0;
     int number_ = 0;

@@ -36,8 +36,11 @@ std::string syncedText(const RecordValues& person) {
 }
 
 std::string syncedHash(const RecordValues& person) {
-    return QCryptographicHash::hash(QByteArray::fromStdString(syncedText(person)),
-                                    QCryptographicHash::Sha1)
+    return syncedHashOf(syncedText(person));
+}
+
+std::string syncedHashOf(const std::string& text) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha1)
         .toHex()
         .toStdString();
 }

@@ -19,6 +19,8 @@ namespace ntx {
 // their hash.
 [[nodiscard]] std::string syncedText(const RecordValues& person);
 [[nodiscard]] std::string syncedHash(const RecordValues& person);
+// The hash of a text syncedText() wrote.
+[[nodiscard]] std::string syncedHashOf(const std::string& text);
 // The base read back: a person with only the synced fields; nothing when unreadable.
 [[nodiscard]] std::optional<RecordValues> syncedFromText(const std::string& text,
                                                          const FileDef& def);

@@ -33,6 +33,7 @@ struct LocalPerson {
     std::int64_t rowid = 0;
     RecordValues values;
     KeptCard kept;
+    std::string hash;  // syncedHash(values), kept up to date with them
 };
 
 struct RemoteChanges {
@@ -70,6 +71,11 @@ constexpr int kBookFound = 5;
 constexpr int kPeopleRead = 10;
 constexpr int kChangesTaken = 55;
 constexpr int kWritten = 99;
+
+// How many people's cards taken from the server are written here in one transaction, and
+// how many written to the server are kept in the state in one.
+constexpr qsizetype kCardsAtOnce = kCardsPerFetch;
+constexpr std::size_t kStatesAtOnce = 50;
 
 class SyncPass {
   public:
@@ -158,11 +164,11 @@ class SyncPass {
     // Everybody here with their cards; a person without one gets one now, so that their UID
     // stays theirs from the first sync on.
     Status loadLocal() {
-        return readPeopleWithCards(people_, *cards_,
-                                   [this](const ViewRow& row, const KeptCard& card) {
-                                       local_[card.uid] = LocalPerson{row.rowid, row.values, card};
-                                       return Status{};
-                                   });
+        return readPeopleWithCards(
+            people_, *cards_, [this](const ViewRow& row, const KeptCard& card) {
+                local_[card.uid] = LocalPerson{row.rowid, row.values, card, syncedHash(row.values)};
+                return Status{};
+            });
     }
 
     // What changed on the server since the last sync: its report of changes since the token
@@ -208,13 +214,18 @@ class SyncPass {
     Status takeRemote(const std::vector<CardVersion>& changed) {
         QStringList paths;
         for (const CardVersion& v : changed) paths << v.path;
-        for (qsizetype i = 0; i < paths.size(); i += kCardsPerFetch) {
-            DavResult<std::vector<CardText>> cards =
-                collection_->fetch(paths.mid(i, kCardsPerFetch));
+        for (qsizetype i = 0; i < paths.size(); i += kCardsAtOnce) {
+            DavResult<std::vector<CardText>> cards = collection_->fetch(paths.mid(i, kCardsAtOnce));
             if (!cards) return davFailure(cards.error());
-            for (const CardText& c : *cards)
-                if (Status s = takeCard(c); !s) return s;
-            tell(between(kPeopleRead, kChangesTaken, i + kCardsPerFetch, paths.size()));
+            // One transaction for the batch: each person still goes in whole with their state.
+            if (Status s = inTransaction([&]() -> Status {
+                    for (const CardText& c : *cards)
+                        if (Status t = takeCard(c); !t) return t;
+                    return {};
+                });
+                !s)
+                return s;
+            tell(between(kPeopleRead, kChangesTaken, i + kCardsAtOnce, paths.size()));
         }
         return {};
     }
@@ -272,14 +283,15 @@ class SyncPass {
         if (uid.empty()) uid = newCardUid();
         there.kept.uid = uid;
         if (there.kept.rev.empty()) there.kept.rev = revisionNow();
-        const SyncedPerson agreed{path, c.etag.toStdString(), syncedHash(there.person),
-                                  syncedText(there.person)};
+        std::string thereText = syncedText(there.person);
+        const SyncedPerson agreed{path, c.etag.toStdString(), syncedHashOf(thereText),
+                                  std::move(thereText)};
         const auto here = local_.find(uid);
         if (here == local_.end()) return addHere(uid, there, agreed);
 
         LocalPerson& p = here->second;
         const auto st = states_.find(uid);
-        const bool changedHere = st == states_.end() || st->second.hash != syncedHash(p.values);
+        const bool changedHere = st == states_.end() || st->second.hash != p.hash;
         RecordValues values = there.person;
         if (changedHere) {
             // Without a state (a card written by a sync stopped before it kept the state) the
@@ -300,7 +312,8 @@ class SyncPass {
             return remember(uid, agreed);
         });
         if (!done) return done;
-        p.values = values;
+        p.hash = changedHere ? syncedHash(values) : agreed.hash;
+        p.values = std::move(values);
         p.kept = there.kept;
         return {};
     }
@@ -316,7 +329,7 @@ class SyncPass {
         });
         if (!added) return added;
         ++summary_.here.added;
-        local_[uid] = LocalPerson{rowid, there.person, there.kept};
+        local_[uid] = LocalPerson{rowid, there.person, there.kept, agreed.hash};
         return {};
     }
 
@@ -345,7 +358,7 @@ class SyncPass {
         const std::string uid = known->second;
         const auto here = local_.find(uid);
         if (here == local_.end()) return inTransaction([&] { return forget(uid); });
-        if (states_.at(uid).hash != syncedHash(here->second.values)) {
+        if (states_.at(uid).hash != here->second.hash) {
             summary_.notices << QStringLiteral(
                                     "%1 was deleted on the server but changed here: kept.")
                                     .arg(QString::fromStdString(personName(here->second.values)));
@@ -373,13 +386,26 @@ class SyncPass {
         std::vector<std::string> uids;
         for (const auto& [uid, p] : local_) {
             const auto st = states_.find(uid);
-            if (st == states_.end() || st->second.hash != syncedHash(p.values)) uids.push_back(uid);
+            if (st == states_.end() || st->second.hash != p.hash) uids.push_back(uid);
         }
         return uids;
     }
 
+    // Writes the people new or changed here to the server. What the server took is kept in
+    // the state a batch at a time: a card written but not yet kept is found again by the
+    // next sync (its path is the person's UID, its content the person's).
     Status pushLocal() {
         const std::vector<std::string> uids = toPush();
+        std::vector<std::pair<std::string, SyncedPerson>> written;
+        const auto keepWritten = [&]() -> Status {
+            Status kept = inTransaction([&]() -> Status {
+                for (const auto& [uid, st] : written)
+                    if (Status s = remember(uid, st); !s) return s;
+                return {};
+            });
+            written.clear();
+            return kept;
+        };
         for (std::size_t i = 0; i < uids.size(); ++i) {
             tell(between(kChangesTaken, kWritten, static_cast<qsizetype>(i),
                          static_cast<qsizetype>(uids.size())));
@@ -387,16 +413,20 @@ class SyncPass {
             LocalPerson& p = local_.at(uid);
             const auto st = states_.find(uid);
             const bool isNew = st == states_.end();
-            DavResult<CardVersion> written =
-                isNew ? putNew(uid, p) : putChanged(uid, p, st->second);
-            if (!written) return davFailure(written.error());
+            DavResult<CardVersion> put = isNew ? putNew(uid, p) : putChanged(uid, p, st->second);
+            if (!put) {
+                (void)keepWritten();  // the failure that stopped the sync is the one told
+                return davFailure(put.error());
+            }
             ++(isNew ? summary_.server.added : summary_.server.changed);
             // A merge on the way may have changed the person here.
-            const SyncedPerson now{written->path.toStdString(), written->etag.toStdString(),
-                                   syncedHash(p.values), syncedText(p.values)};
-            if (Status s = inTransaction([&] { return remember(uid, now); }); !s) return s;
+            std::string text = syncedText(p.values);
+            written.emplace_back(uid, SyncedPerson{put->path.toStdString(), put->etag.toStdString(),
+                                                   syncedHashOf(text), std::move(text)});
+            if (written.size() >= kStatesAtOnce)
+                if (Status s = keepWritten(); !s) return s;
         }
-        return {};
+        return keepWritten();
     }
 
     // A person new to the server, at a path named after their UID. A card there already with

@@ -80,6 +80,8 @@ class SkippedLines {
 
 VCardReader::VCardReader(const std::filesystem::path& path) : lines_(path) {}
 
+VCardReader::VCardReader(InMemory text) : lines_(std::move(text)) {}
+
 bool VCardReader::logicalLine(std::string& line, int& number, bool& tooLong) {
     tooLong = false;
     if (!lines_.read(line)) return false;

@@ -17,6 +17,7 @@ namespace ntx {
 class VCardReader : public PersonSource {
   public:
     explicit VCardReader(const std::filesystem::path& path);
+    explicit VCardReader(InMemory text);
     bool next(RecordBuffer& person, ReadOutcome& outcome) override;
     [[nodiscard]] double fractionRead() const override { return lines_.fractionRead(); }
 

@@ -30,12 +30,27 @@ RemoteState::RemoteState(const SqliteDatabase& db, RemoteTables tables)
                      joined(tables_.placeColumns, " TEXT NOT NULL") + ")");
 }
 
+SqliteStatement* RemoteState::statement(const std::string& sql, int& rc) {
+    rc = SQLITE_OK;
+    auto at = prepared_.find(sql);
+    if (at == prepared_.end()) {
+        SqliteStatement s;
+        if (rc = s.prepare(db_, sql); rc != SQLITE_OK) return nullptr;
+        at = prepared_.emplace(sql, std::move(s)).first;
+    }
+    at->second.reset();
+    return &at->second;
+}
+
 Status RemoteState::run(const std::string& sql, const Values& values) {
-    SqliteStatement s;
-    if (const int rc = s.prepare(db_, sql); rc != SQLITE_OK) return storeFailure(db_, rc);
+    int rc = SQLITE_OK;
+    SqliteStatement* s = statement(sql, rc);
+    if (s == nullptr) return storeFailure(db_, rc);
     for (std::size_t i = 0; i < values.size(); ++i)
-        s.bind(static_cast<int>(i + 1), std::string_view(values[i]));
-    const int rc = s.step();
+        s->bind(static_cast<int>(i + 1), std::string_view(values[i]));
+    rc = s->step();
+    // Reset at once: a statement left running holds its read cursor through later writes.
+    s->reset();
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) return storeFailure(db_, rc);
     return {};
 }

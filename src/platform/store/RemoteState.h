@@ -45,8 +45,12 @@ class RemoteState {
     Status run(const std::string& sql, const Values& values = {});
 
   private:
+    // The statement of `sql`, prepared once and reset for this use; null when it cannot be.
+    SqliteStatement* statement(const std::string& sql, int& rc);
+
     const SqliteDatabase& db_;
     RemoteTables tables_;
+    std::map<std::string, SqliteStatement> prepared_;
     Status ready_;
 };
 
