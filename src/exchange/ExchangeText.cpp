@@ -241,15 +241,36 @@ std::string writableText(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// A field's value as the exchange files write it.
+void makeWritten(const FieldDef& def, FieldValue& value) {
+    if (!def.isText()) return;
+    const std::string text = writableText(value.text);
+    value.text =
+        std::string(trimRight(cutToCharacters(text, static_cast<std::size_t>(def.capacity()))));
+}
+
+}  // namespace
+
 RecordValues writtenValues(const FileDef& def, const RecordValues& values) {
     RecordValues out = values;
-    for (std::size_t i = 0; i < out.fields.size() && i < def.fields.size(); ++i) {
-        if (!def.fields[i].isText()) continue;
-        const std::string text = writableText(out.fields[i].text);
-        out.fields[i].text = std::string(
-            trimRight(cutToCharacters(text, static_cast<std::size_t>(def.fields[i].capacity()))));
-    }
+    for (std::size_t i = 0; i < out.fields.size() && i < def.fields.size(); ++i)
+        makeWritten(def.fields[i], out.fields[i]);
     out.memo = std::string(cutToCharacters(writableText(out.memo), kMemoCapacity));
+    return out;
+}
+
+RecordValues writtenFields(const FileDef& def, const RecordValues& values,
+                           std::initializer_list<int> fields) {
+    RecordValues out;
+    out.fields.resize(values.fields.size());
+    for (const int f : fields) {
+        const auto i = static_cast<std::size_t>(f);
+        if (i >= out.fields.size() || i >= def.fields.size()) continue;
+        out.fields[i] = values.fields[i];
+        makeWritten(def.fields[i], out.fields[i]);
+    }
     return out;
 }
 

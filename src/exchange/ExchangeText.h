@@ -2,6 +2,7 @@
 // Text pieces shared by the exchange formats: character sets, quoted-printable, base64, the
 // dates and times as the formats write them, and the one rule for text cut to a field.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ namespace ntx {
 // writable and cut to what its field holds (as the record buffer cuts text); numbers as
 // they are.
 [[nodiscard]] RecordValues writtenValues(const FileDef& def, const RecordValues& values);
+// The same for only `fields` of the record (the others and the memo left empty), for a
+// writer that uses a few of them.
+[[nodiscard]] RecordValues writtenFields(const FileDef& def, const RecordValues& values,
+                                         std::initializer_list<int> fields);
 
 // UTF-8 as it stands, or text that is not UTF-8 read as Windows-1252 (what older address
 // books and spreadsheets write).

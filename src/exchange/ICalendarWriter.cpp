@@ -52,18 +52,41 @@ Component newEvent(const std::string& uid, std::time_t stamp) {
     return ev;
 }
 
-icalrecurrencetype yearly(const YearMonthDay& birth) {
-    icalrecurrencetype r;
-    icalrecurrencetype_clear(&r);
-    r.freq = ICAL_YEARLY_RECURRENCE;
-    if (birth.month == 2 && birth.day == 29) {
-        // The last day of February: the 29th in leap years, the 28th in the others.
-        r.by_month[0] = 2;
-        r.by_month[1] = ICAL_RECURRENCE_ARRAY_MAX;
-        r.by_month_day[0] = -1;
-        r.by_month_day[1] = ICAL_RECURRENCE_ARRAY_MAX;
+// A TEXT value as iCalendar writes it: backslash, semicolon and comma escaped, each line break
+// (CR LF, CR or LF) as "\n".
+std::string escapedText(std::string_view value) {
+    std::string out;
+    out.reserve(value.size() + 8);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\\' || c == ';' || c == ',') {
+            out += '\\';
+            out += c;
+        } else if (c == '\r' || c == '\n') {
+            out += "\\n";
+            if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+        } else {
+            out += c;
+        }
     }
-    return r;
+    return out;
+}
+
+// Appends a content line, folded so that no line is longer than 75 octets (a continuation
+// begins with a space) and never inside a UTF-8 character, ending in CR LF.
+void appendLine(std::string& out, std::string_view line) {
+    constexpr std::size_t kOctets = 75;
+    std::size_t room = kOctets;
+    while (line.size() > room) {
+        std::size_t cut = room;
+        while (cut > 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        out.append(line.substr(0, cut));
+        out += "\r\n ";
+        line.remove_prefix(cut);
+        room = kOctets - 1;
+    }
+    out.append(line);
+    out += "\r\n";
 }
 
 std::string birthText(const RecordValues& p) {
@@ -155,25 +178,31 @@ std::string birthdayEventUid(std::string_view personUid) {
 }
 
 std::string BirthdayEvents::event(const RecordValues& given, std::string_view personUid) {
-    const RecordValues person = writtenValues(birthdayFile(), given);
-    const auto dob = static_cast<Date>(person.fields[bir::DOB].number);
+    const auto dob = static_cast<Date>(given.fields[bir::DOB].number);
     if (!isValidDate(dob)) return {};
+    // Only the fields the event shows are made writable.
+    using namespace bir;
+    const RecordValues person =
+        writtenFields(birthdayFile(), given,
+                      {DOB, TIMEBORN, CLIPNAME2, FIRSTNAME, LASTNAME, MONTHBORN, PLACEBORN});
     Parts& p = *parts_;
     std::string name = person.fields[bir::CLIPNAME2].text;
     if (name.empty())
         name =
             trimmed(person.fields[bir::FIRSTNAME].text + " " + person.fields[bir::LASTNAME].text);
     const std::string summary = "Birthday: " + name;
-    icalproperty_set_uid(p.uid, birthdayEventUid(personUid).c_str());
-    icalproperty_set_dtstart(p.dtstart, calendarDay(dob));
-    icalproperty_set_dtend(p.dtend, nextDay(calendarDay(dob)));
-    icalproperty_set_rrule(p.rrule, yearly(toYearMonthDay(dob)));
-    icalproperty_set_summary(p.summary, summary.c_str());
-    icalproperty_set_description(p.description, birthText(person).c_str());
-    // Only what changes is written anew; libical writes each part.
+    // The parts that change from one person to the next are written here, line by line;
+    // libical wrote the ones that are the same for everybody once.
+    const YearMonthDay birth = toYearMonthDay(dob);
     std::string text = "BEGIN:VEVENT\r\n";
-    for (icalproperty* changed : {p.uid, p.dtstart, p.dtend, p.rrule, p.summary, p.description})
-        text += propertyText(changed);
+    appendLine(text, "UID:" + escapedText(birthdayEventUid(personUid)));
+    appendLine(text, "DTSTART;VALUE=DATE:" + isoDate(dob, false));
+    appendLine(text, "DTEND;VALUE=DATE:" + isoDate(dob + 1, false));
+    appendLine(text, birth.month == 2 && birth.day == 29
+                         ? "RRULE:FREQ=YEARLY;BYMONTHDAY=-1;BYMONTH=2"
+                         : "RRULE:FREQ=YEARLY");
+    appendLine(text, "SUMMARY:" + escapedText(summary));
+    appendLine(text, "DESCRIPTION:" + escapedText(birthText(person)));
     text += p.constant;
     if (p.alarm != nullptr) {
         icalproperty_set_description(p.alarmText, summary.c_str());

@@ -1,6 +1,9 @@
 #pragma once
-// iCalendar (RFC 5545) events of the people and reminders, written with libical one event
-// at a time, so a file of any length is written in the same small amount of memory.
+// iCalendar (RFC 5545) events of the people and reminders, written one event at a time, so a
+// file of any length is written in the same small amount of memory. libical writes the
+// reminders and the parts of a birthday event that are the same for everybody; the few lines
+// that change from person to person are written directly (escaped and folded as libical
+// writes them), which is most of the time a long calendar takes.
 //
 // A person with a date of birth becomes a yearly all-day event on the birthday, with a UID
 // made of the person's own, so that a calendar reading the file again updates the event

@@ -7,6 +7,7 @@
 #include "exchange/ExchangeFixture.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/Export.h"
+#include "exchange/ICalendarWriter.h"
 #include "exchange/Import.h"
 
 namespace ntx {
@@ -188,6 +189,79 @@ TEST(ExportText, TextThatIsNotUtf8OrHoldsControlCharactersIsWrittenClean) {
             EXPECT_EQ(back.fields[field].text, text) << test::fieldName(field);
         // The line end as stored, CR LF, comes back; the control characters do not.
         EXPECT_EQ(back.memo, "line1\r\nline2[1m");
+    }
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// A birthday event's lines are folded at 75 octets without cutting a character, and its
+// texts escaped; unfolded and unescaped they give back what the person holds.
+TEST(ExportText, BirthdayEventsFoldLongLinesAndEscapeTheirTexts) {
+    const struct {
+        const char* name;
+        std::string last;
+        std::string place;
+    } cases[] = {
+        {"plain", "Smith", ""},
+        {"separators", "O'Neil, Jr; \\Esq", "Porto, Portugal"},
+        // As long as the fields hold (in characters); the place's line is folded twice.
+        {"long, two-byte letters", std::string(10, 'a') + repeated("\u00e9", 15),
+         std::string(21, 'x') + repeated("\u00e9", 44)},
+        {"line break in the place", "Line", "Rua 1\r\nPorto\nPT"},
+    };
+    BirthdayEvents events({-1, 1700000000});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordValues p;
+        p.fields.resize(birthdayFile().fields.size());
+        p.fields[bir::LASTNAME].text = c.last;
+        p.fields[bir::PLACEBORN].text = c.place;
+        p.fields[bir::DOB].number = composeDate(2, 29, 1996);
+        const std::string text = events.event(p, "urn:uuid:1234");
+        std::string unfolded;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find("\r\n", start);
+            ASSERT_NE(end, std::string::npos);
+            const std::string line = text.substr(start, end - start);
+            EXPECT_LE(line.size(), 75u) << line;
+            ASSERT_FALSE(line.empty());
+            EXPECT_NE(static_cast<unsigned char>(line[line[0] == ' ' ? 1 : 0]) & 0xC0, 0x80u);
+            unfolded += line[0] == ' ' ? line.substr(1) : "\n" + line;
+            start = end + 2;
+        }
+        const auto value = [&](const std::string& name) {
+            const std::size_t at = unfolded.find("\n" + name + ":");
+            EXPECT_NE(at, std::string::npos) << name;
+            std::string raw = unfolded.substr(at + name.size() + 2);
+            raw = raw.substr(0, raw.find('\n'));
+            std::string plain;
+            for (std::size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] == '\\' && i + 1 < raw.size()) {
+                    ++i;
+                    plain += raw[i] == 'n' ? '\n' : raw[i];
+                } else {
+                    plain += raw[i];
+                }
+            }
+            return plain;
+        };
+        EXPECT_EQ(value("SUMMARY"), "Birthday: " + c.last);
+        EXPECT_EQ(value("UID"), "1234-birthday");
+        EXPECT_NE(unfolded.find("\nRRULE:FREQ=YEARLY;BYMONTHDAY=-1;BYMONTH=2"), std::string::npos);
+        EXPECT_NE(unfolded.find("\nDTSTART;VALUE=DATE:19960229\nDTEND;VALUE=DATE:19960301"),
+                  std::string::npos);
+        if (!c.place.empty()) {
+            std::string place = c.place;
+            for (std::size_t at; (at = place.find("\r\n")) != std::string::npos;)
+                place.replace(at, 2, "\n");
+            EXPECT_NE(value("DESCRIPTION").find(" in " + place), std::string::npos)
+                << value("DESCRIPTION");
+        }
     }
 }
 
