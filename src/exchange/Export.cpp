@@ -70,10 +70,8 @@ bool ExportPass::begin() {
 // step, so that their UID stays the same in every later export and sync. A file that cannot
 // keep cards (read-only, of an older layout) gives a new UID each time.
 KeptCard ExportPass::keptCardOf(const ViewRow& row) {
-    if (cards_ && cards_->ready()) {
-        Result<std::optional<KeptCard>> kept = cards_->of(row.rowid);
-        if (kept && *kept) return std::move(**kept);
-    }
+    if (const auto kept = rowCards_.find(row.rowid); kept != rowCards_.end())
+        return std::move(kept->second);
     KeptCard made{newCardUid(), {}, {}, revisionNow()};
     if (cards_ && cards_->ready() && !people_.isReadOnly()) {
         made.card = vcardText(row.values, VCardVersion::V4, &made);
@@ -125,9 +123,15 @@ bool ExportPass::writeRows(bool reminders, std::chrono::steady_clock::time_point
         if (!rows)
             return fail(reminders ? "The Reminder file could not be read."
                                   : "The Birthday file could not be read.");
-        // The cards of the rows read together are read in one read of the file, not one each.
-        std::optional<ReadTogether> together;
-        if (cards_) together.emplace(people_.database());
+        // The cards of the rows read together are read in one query, not one each.
+        rowCards_.clear();
+        if (!reminders && cards_ && cards_->ready()) {
+            std::vector<std::int64_t> rowids;
+            rowids.reserve(rows->size());
+            for (const ViewRow& row : *rows) rowids.push_back(row.rowid);
+            Result<std::unordered_map<std::int64_t, KeptCard>> kept = cards_->ofRecords(rowids);
+            if (kept) rowCards_ = std::move(*kept);
+        }
         for (const ViewRow& row : *rows) {
             out_ << (reminders ? reminderEvent(row.values, row.rowid, request_.stamp)
                                : personText(row));

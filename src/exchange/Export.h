@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,7 @@ class ExportPass {
     std::optional<KeyPosition> after_;
     std::unique_ptr<BirthdayEvents> events_;
     std::unique_ptr<KeptCards> cards_;
+    std::unordered_map<std::int64_t, KeptCard> rowCards_;  // of the rows read last
     std::unique_ptr<PageCacheScope> cache_;
     std::vector<std::pair<std::int64_t, KeptCard>> newCards_;
     std::int64_t total_ = 0;

@@ -1,6 +1,7 @@
 #include "exchange/PeopleWithCards.h"
 
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,16 +33,19 @@ Status readPeopleWithCards(FileAccessManager& people, KeptCards& cards,
     for (;;) {
         auto rows = view.readRows(after ? &*after : nullptr, false, kRowsAtOnce);
         if (!rows) return rows.failure();
+        std::vector<std::int64_t> rowids;
+        for (const ViewRow& row : *rows) rowids.push_back(row.rowid);
+        Result<std::unordered_map<std::int64_t, KeptCard>> kept = cards.ofRecords(rowids);
+        if (!kept) return kept.failure();
         for (const ViewRow& row : *rows) {
-            Result<std::optional<KeptCard>> kept = cards.of(row.rowid);
-            if (!kept) return kept.failure();
-            if (!*kept) {
-                KeptCard card{newCardUid(), {}, {}, revisionNow()};
-                card.card = vcardText(row.values, VCardVersion::V4, &card);
-                made.emplace_back(row.rowid, card);
-                *kept = std::move(card);
+            auto card = kept->find(row.rowid);
+            if (card == kept->end()) {
+                KeptCard given{newCardUid(), {}, {}, revisionNow()};
+                given.card = vcardText(row.values, VCardVersion::V4, &given);
+                made.emplace_back(row.rowid, given);
+                card = kept->emplace(row.rowid, std::move(given)).first;
             }
-            if (Status s = each(row, **kept); !s) return s;
+            if (Status s = each(row, card->second); !s) return s;
         }
         if (rows->size() < kRowsAtOnce) break;
         after = KeyPosition{std::move(rows->back().values), rows->back().rowid};

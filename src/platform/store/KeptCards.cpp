@@ -26,6 +26,10 @@ KeptCards::KeptCards(const SqliteDatabase& db, const FileDef& def) : db_(db) {
     const std::pair<SqliteStatement*, std::string> statements[] = {
         {&of_, "SELECT c.UID, c.REST, c.REV FROM " + cards + " c JOIN " + table +
                    " b ON b._rowid_ = c.RECORD WHERE c.RECORD = ?1 AND c.RECORD_CHECK = " + check},
+        // The records come as a JSON array of numbers: one statement for any number of them.
+        {&ofMany_, "SELECT c.RECORD, c.UID, c.REST, c.REV FROM json_each(?1) j JOIN " + cards +
+                       " c ON c.RECORD = j.value JOIN " + table +
+                       " b ON b._rowid_ = c.RECORD WHERE c.RECORD_CHECK = " + check},
         {&withUid_,
          "SELECT c.RECORD FROM " + cards + " c JOIN " + table +
              " b ON b._rowid_ = c.RECORD WHERE c.UID = ?1 AND c.RECORD_CHECK = " + check},
@@ -66,6 +70,26 @@ Result<std::optional<KeptCard>> KeptCards::of(std::int64_t rowid) {
     return found;
 }
 
+Result<std::unordered_map<std::int64_t, KeptCard>> KeptCards::ofRecords(
+    const std::vector<std::int64_t>& rowids) {
+    if (!ready_) return ready_.failure();
+    std::string list = "[";
+    for (const std::int64_t r : rowids) list += (list.size() > 1 ? "," : "") + std::to_string(r);
+    list += ']';
+    ofMany_.reset();
+    ofMany_.bind(1, std::string_view(list));
+    std::unordered_map<std::int64_t, KeptCard> found;
+    int rc = SQLITE_ROW;
+    while ((rc = ofMany_.step()) == SQLITE_ROW)
+        found[ofMany_.columnInt(0)] = KeptCard{std::string(ofMany_.columnText(1)),
+                                               {},
+                                               std::string(ofMany_.columnText(2)),
+                                               std::string(ofMany_.columnText(3))};
+    ofMany_.reset();
+    if (rc != SQLITE_DONE) return cardFailure(db_, ErrorCode::RecordReadError);
+    return found;
+}
+
 Result<std::int64_t> KeptCards::recordWithUid(std::string_view uid) {
     if (!ready_) return ready_.failure();
     withUid_.reset();
@@ -95,17 +119,6 @@ Status KeptCards::keep(std::int64_t rowid, const KeptCard& card) {
         rc == SQLITE_DONE ? Status{} : cardFailure(db_, ErrorCode::RecordUpdateError);
     keep_.reset();
     return done;
-}
-
-ReadTogether::ReadTogether(const SqliteDatabase& db) {
-    if (sqlite3_get_autocommit(db.handle()) == 0) return;
-    SqliteStatement begin;
-    held_ = end_.prepare(db, "COMMIT") == SQLITE_OK && begin.prepare(db, "BEGIN") == SQLITE_OK &&
-            begin.step() == SQLITE_DONE;
-}
-
-ReadTogether::~ReadTogether() {
-    if (held_) end_.step();
 }
 
 std::string newCardUid() {

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/base/Result.h"
 #include "platform/store/RecordLayout.h"
@@ -36,6 +38,9 @@ class KeptCards {
     // The card kept with the record `rowid` (its UID, REST and REV, not the whole text, which
     // is long and seldom needed); nothing when it has none.
     Result<std::optional<KeptCard>> of(std::int64_t rowid);
+    // The same for many records in one query, by record; a record without a card is not there.
+    Result<std::unordered_map<std::int64_t, KeptCard>> ofRecords(
+        const std::vector<std::int64_t>& rowids);
     // The record whose card has `uid`; 0 when none does.
     Result<std::int64_t> recordWithUid(std::string_view uid);
     // Keeps `card` with the record `rowid` as the record is stored now, in place of the card
@@ -46,25 +51,11 @@ class KeptCards {
   private:
     const SqliteDatabase& db_;
     SqliteStatement of_;
+    SqliteStatement ofMany_;
     SqliteStatement withUid_;
     SqliteStatement keep_;
     SqliteStatement dropStale_;
     Status ready_;
-};
-
-// Holds one read transaction on the file while it exists, unless one is open already: many
-// short reads (a card per person written) then take the file's lock and check its journal
-// once, not each on its own.
-class ReadTogether {
-  public:
-    explicit ReadTogether(const SqliteDatabase& db);
-    ~ReadTogether();
-    ReadTogether(const ReadTogether&) = delete;
-    ReadTogether& operator=(const ReadTogether&) = delete;
-
-  private:
-    SqliteStatement end_;
-    bool held_ = false;
 };
 
 // A new UID for a card: "urn:uuid:" and a random (version 4) UUID.
