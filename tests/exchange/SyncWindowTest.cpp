@@ -217,14 +217,7 @@ TEST(SyncWindow, TestsTheConnectionAndSyncsAPersonUpWithTheResultShown) {
     for (auto* b : f.window->findChildren<QPushButton*>()) EXPECT_TRUE(b->isEnabled());
 
     // What went up is on the server: another client finds the card there.
-    DavHttp other(server.user(), server.password());
-    DavResult<CardDavAccount> account = discoverAddressBooks(other, server.root());
-    ASSERT_TRUE(account.ok());
-    ASSERT_EQ(account->books.size(), 1u);
-    CardDavCollection book(other, account->books[0].url);
-    DavResult<std::vector<CardVersion>> cards = book.list();
-    ASSERT_TRUE(cards.ok());
-    EXPECT_EQ(cards->size(), 1u);
+    EXPECT_EQ(f.cardsOnServer(server), 1u);
 }
 
 // Cancel in the progress window stops the sync with what was done kept; the next sync
