@@ -6,6 +6,7 @@
 #include "exchange/SyncBirthdays.h"
 #include "exchange/SyncPeople.h"
 #include "platform/format/Dates.h"
+#include "platform/keyring/Keyring.h"
 #include "platform/services/UiServices.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -58,6 +59,11 @@ SyncSummary syncAccount(FileAccessManager& people, DavHttp& http, const SyncAcco
     if (!birthdays.outcome)
         summary.outcome = failure("The birthday calendar: " + birthdays.outcome.error());
     return summary;
+}
+
+Result<QString> accountPassword(const SyncAccount& account, const QString& passwordFile,
+                                const KeyringReader& keyring) {
+    return findSyncPassword(passwordFile, syncPasswordKey(account.url, account.user), keyring);
 }
 
 SyncAccount savedSyncAccount(const SettingsStore& settings) {

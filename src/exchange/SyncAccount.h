@@ -10,6 +10,7 @@
 
 #include "exchange/SyncPeople.h"
 #include "platform/base/Result.h"
+#include "platform/keyring/SyncPassword.h"
 
 namespace ntx {
 
@@ -37,6 +38,12 @@ inline constexpr int kSyncMinutesMost = 24 * 60;
 [[nodiscard]] SyncSummary syncAccount(FileAccessManager& people, DavHttp& http,
                                       const SyncAccount& account, Date today,
                                       const SyncProgress& progress = {});
+
+// The account's password: from `passwordFile` when given, else from NATALIX_SYNC_PASSWORD,
+// else from the keyring entry of its address and user name (read by `keyring`).
+[[nodiscard]] Result<QString> accountPassword(const SyncAccount& account,
+                                              const QString& passwordFile,
+                                              const KeyringReader& keyring);
 
 // The saved account without its password; the address is empty when none is saved.
 [[nodiscard]] SyncAccount savedSyncAccount(const SettingsStore& settings);

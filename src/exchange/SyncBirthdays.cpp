@@ -7,21 +7,14 @@
 #include <optional>
 #include <set>
 
-#include "data/BirthdayFile.h"
-#include "exchange/Export.h"
 #include "exchange/ICalendarWriter.h"
 #include "exchange/PeopleWithCards.h"
 #include "platform/dav/CalDavCalendar.h"
 #include "platform/store/CalendarState.h"
 #include "platform/store/KeptCards.h"
-#include "platform/store/View.h"
 
 namespace ntx {
 namespace {
-
-Failure davFailure(const DavError& e) {
-    return failure(e.message.toStdString());
-}
 
 // The hash of an event's text without its DTSTAMP line, which changes with every writing.
 std::string eventHash(const std::string& text) {
@@ -121,7 +114,7 @@ class PublishPass {
         if (!was) return was.failure();
         DavResult<CalendarInfo> found =
             findCalendar(http_, accountUrl, QUrl(QString::fromStdString(*was)));
-        if (!found) return davFailure(found.error());
+        if (!found) return found.error().failure();
         summary_.calendar = found->url;
         if (found->created)
             summary_.notices << QStringLiteral("The calendar \"%1\" was made at %2.")
@@ -136,7 +129,7 @@ class PublishPass {
         // What the calendar holds now: an event changed or deleted there by someone else is
         // written again.
         DavResult<std::vector<DavMember>> listed = calendar_->list();
-        if (!listed) return davFailure(listed.error());
+        if (!listed) return listed.error().failure();
         for (const DavMember& m : *listed) listed_[m.path.toStdString()] = m.etag.toStdString();
         return {};
     }
@@ -152,7 +145,7 @@ class PublishPass {
     }
 
     Status loadPerson(const ViewRow& row, const std::string& uid, BirthdayEvents& events) {
-        if (!isValidDate(static_cast<Date>(row.values.fields[bir::DOB].number))) return {};
+        // Empty for a person without a valid date of birth.
         const std::string event = events.event(row.values, uid);
         if (event.empty()) return {};
         // Two records whose cards share a UID have one event: the first one's.
@@ -177,7 +170,7 @@ class PublishPass {
                 ? putChanged(st->second.path, text, st->second.etag)
                 : putNew(st != states_.end() ? QString::fromStdString(st->second.path) : QString(),
                          birthdayEventUid(p.uid), text);
-        if (!written) return davFailure(written.error());
+        if (!written) return written.error().failure();
         ++(written->existed ? summary_.changed : summary_.added);
         written->event.hash = p.hash;
         if (Status s = inTransaction([&] { return state_->put(p.uid, written->event); }); !s)
@@ -267,10 +260,10 @@ class PublishPass {
         if (!removed && removed.problem() == DavProblem::PreconditionFailed) {
             DavResult<QByteArray> current = calendar_->etagOf(path);
             if (!current && current.problem() != DavProblem::NotFound)
-                return davFailure(current.error());
+                return current.error().failure();
             removed = current ? calendar_->remove(path, *current) : DavStatus{};
         }
-        if (!removed) return davFailure(removed.error());
+        if (!removed) return removed.error().failure();
         if (Status s = inTransaction([&] { return state_->forget(uid); }); !s) return s;
         states_.erase(uid);
         ++summary_.deleted;

@@ -46,8 +46,8 @@ bool runSync(const std::filesystem::path& folder, const SyncRequest& request,
         fail(allowed.error().message.toStdString());
         return false;
     }
-    const Result<QString> password = findSyncPassword(
-        request.passwordFile, syncPasswordKey(url, chosen.user), readKeyringPassword);
+    const Result<QString> password =
+        accountPassword(chosen, request.passwordFile, readKeyringPassword);
     if (!password) {
         fail(password.error());
         return false;

@@ -10,7 +10,6 @@
 
 #include "data/BirthdayFile.h"
 #include "exchange/CardPerson.h"
-#include "exchange/Export.h"
 #include "exchange/KeptCardText.h"
 #include "exchange/PeopleWithCards.h"
 #include "exchange/PeopleWriter.h"
@@ -22,7 +21,6 @@
 #include "platform/dav/DavMultistatus.h"
 #include "platform/store/KeptCards.h"
 #include "platform/store/SyncState.h"
-#include "platform/store/View.h"
 
 namespace ntx {
 namespace {
@@ -41,10 +39,6 @@ struct RemoteChanges {
     QStringList removed;
     QString token;
 };
-
-Failure davFailure(const DavError& e) {
-    return failure(e.message.toStdString());
-}
 
 // "Last First", for messages and file names.
 std::string personName(const RecordValues& person) {
@@ -99,19 +93,20 @@ class SyncPass {
         // token: the server may not tell of a card that came and went since a token older
         // than our own writes, and another client may have written meanwhile.
         for (int round = 0; round < kRounds; ++round) {
-            const int written =
-                summary_.server.added + summary_.server.changed + summary_.server.deleted;
+            const int written = serverWrites();
             if (Status s = oneRound(); !s) return s;
-            if (written ==
-                summary_.server.added + summary_.server.changed + summary_.server.deleted)
-                break;
+            if (written == serverWrites()) break;
         }
         return {};
     }
 
+    [[nodiscard]] int serverWrites() const {
+        return summary_.server.added + summary_.server.changed + summary_.server.deleted;
+    }
+
     Status oneRound() {
         DavResult<RemoteChanges> remote = remoteChanges();
-        if (!remote) return davFailure(remote.error());
+        if (!remote) return remote.error().failure();
         if (Status s = takeRemote(remote->changed); !s) return s;
         for (const QString& path : remote->removed)
             if (Status s = takeRemoval(path.toStdString()); !s) return s;
@@ -137,10 +132,10 @@ class SyncPass {
         if (!was) return was.failure();
 
         DavResult<AddressBookInfo> book = readAddressBook(http_, url);
-        if (!book && book.problem() != DavProblem::NotFound) return davFailure(book.error());
+        if (!book && book.problem() != DavProblem::NotFound) return book.error().failure();
         if (!book) {
             DavResult<CardDavAccount> account = discoverAddressBooks(http_, url);
-            if (!account) return davFailure(account.error());
+            if (!account) return account.error().failure();
             // The book synced with before, when the account has several.
             book = account->books.front();
             for (const AddressBookInfo& b : account->books)
@@ -216,7 +211,7 @@ class SyncPass {
         for (const CardVersion& v : changed) paths << v.path;
         for (qsizetype i = 0; i < paths.size(); i += kCardsAtOnce) {
             DavResult<std::vector<CardText>> cards = collection_->fetch(paths.mid(i, kCardsAtOnce));
-            if (!cards) return davFailure(cards.error());
+            if (!cards) return cards.error().failure();
             // One transaction for the batch: each person still goes in whole with their state.
             if (Status s = inTransaction([&]() -> Status {
                     for (const CardText& c : *cards)
@@ -416,7 +411,7 @@ class SyncPass {
             DavResult<CardVersion> put = isNew ? putNew(uid, p) : putChanged(uid, p, st->second);
             if (!put) {
                 (void)keepWritten();  // the failure that stopped the sync is the one told
-                return davFailure(put.error());
+                return put.error().failure();
             }
             ++(isNew ? summary_.server.added : summary_.server.changed);
             // A merge on the way may have changed the person here.
@@ -494,10 +489,10 @@ class SyncPass {
                 continue;
             }
             if (removed.problem() != DavProblem::PreconditionFailed)
-                return davFailure(removed.error());
+                return removed.error().failure();
             DavResult<std::vector<CardText>> there =
                 collection_->fetch({QString::fromStdString(st.path)});
-            if (!there) return davFailure(there.error());
+            if (!there) return there.error().failure();
             for (const CardText& c : *there)
                 if (Status s = takeCard(c); !s) return s;
         }

@@ -42,8 +42,7 @@ bool SyncSchedule::check() {
         emit notStarted(QStringLiteral("No sync account is saved."));
         return false;
     }
-    const Result<QString> password =
-        findSyncPassword(QString(), syncPasswordKey(account.url, account.user), passwords_);
+    const Result<QString> password = accountPassword(account, QString(), passwords_);
     if (!password) {
         emit notStarted(QString::fromStdString(password.error()));
         return false;

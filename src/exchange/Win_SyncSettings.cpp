@@ -164,8 +164,7 @@ bool Win_SyncSettings::account(SyncAccount& account) {
     } else if (DavStatus allowed = checkDavUrl(account.url); !allowed) {
         wrong = allowed.error().message.toStdString();
     } else if (account.password.isEmpty()) {
-        const Result<QString> found = findSyncPassword(
-            QString(), syncPasswordKey(account.url, account.user), passwords_.read);
+        const Result<QString> found = accountPassword(account, QString(), passwords_.read);
         if (found)
             account.password = *found;
         else
@@ -176,20 +175,18 @@ bool Win_SyncSettings::account(SyncAccount& account) {
     return false;
 }
 
-// The account and the timing in the settings file, the password in the keyring.
-bool Win_SyncSettings::saveAccount() {
-    SyncAccount entered;
-    if (!account(entered)) return false;
+// The account (as account() gave it) and the timing in the settings file, the password in the
+// keyring.
+void Win_SyncSettings::saveAccount(const SyncAccount& entered) {
     // A settings file that cannot be written was told of when the program opened it.
     (void)saveSyncAccount(app_.settings, entered);
     (void)saveSyncTiming(app_.settings, {automatic_->isChecked(), minutes_->value()});
-    if (password_->text().isEmpty() || !passwords_.save) return true;
+    if (password_->text().isEmpty() || !passwords_.save) return;
     if (Status kept = passwords_.save(syncPasswordKey(entered.url, entered.user), entered.password);
         !kept)
         app_.ui.messages.show({kCaption,
                                "The password could not be kept in the keyring: " + kept.error(),
                                MessageIcon::Exclamation});
-    return true;
 }
 
 // The window's own buttons, not the progress window's Cancel.
@@ -244,26 +241,28 @@ void Win_SyncSettings::tested(const std::string& answer, bool ok) {
 void Win_SyncSettings::testThenSave() {
     SyncAccount account;
     if (!this->account(account)) return;
-    if (entered() == known_) return saveAndClose();
-    startTest(account, [this](const std::string& answer, bool ok) {
-        if (ok) return saveAndClose();
+    if (entered() == known_) return saveAndClose(account);
+    startTest(account, [this, account](const std::string& answer, bool ok) {
+        if (ok) return saveAndClose(account);
         const int choice =
             app_.ui.messages.show({kCaption, answer + "||Save the account all the same?",
                                    MessageIcon::Question, "&Yes|&No", 2});
-        if (choice == 1) saveAndClose();
+        if (choice == 1) saveAndClose(account);
     });
 }
 
-void Win_SyncSettings::saveAndClose() {
-    if (saveAccount()) accept();
+void Win_SyncSettings::saveAndClose(const SyncAccount& account) {
+    saveAccount(account);
+    accept();
 }
 
 // Saves the account and syncs with it; a sync under way already (the automatic one) is
 // followed instead of started again.
 void Win_SyncSettings::syncNow() {
-    if (!saveAccount()) return;
     SyncAccount entered;
-    if (!runner_.busy() && (!account(entered) || !runner_.start(entered))) return;
+    if (!account(entered)) return;
+    saveAccount(entered);
+    if (!runner_.busy() && !runner_.start(entered)) return;
     syncing_ = true;
     showProgress();
 }

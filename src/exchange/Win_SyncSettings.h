@@ -59,13 +59,13 @@ class Win_SyncSettings : public CalledDialog {
     void buildTiming(QVBoxLayout* layout);
     void buildButtons(QVBoxLayout* layout);
     QPushButton* button(const QString& text, const char* name);
-    bool saveAccount();
+    void saveAccount(const SyncAccount& entered);
     bool account(SyncAccount& account);
     void testConnection();
     void testThenSave();
     void startTest(const SyncAccount& account, std::function<void(const std::string&, bool)> then);
     void tested(const std::string& answer, bool ok);
-    void saveAndClose();
+    void saveAndClose(const SyncAccount& account);
     [[nodiscard]] QString entered() const;
     void syncNow();
     void showProgress();

@@ -1,6 +1,7 @@
 #include "platform/dav/DavCollection.h"
 
 #include "platform/dav/DavBodies.h"
+#include "platform/dav/DavLookup.h"
 #include "platform/dav/DavMultistatus.h"
 #include "platform/dav/DavNames.h"
 
@@ -14,9 +15,7 @@ bool isSuccess(int status) {
 }  // namespace
 
 DavCollection::DavCollection(DavHttp& http, const QUrl& url, DavMemberKind kind)
-    : http_(http), url_(url), kind_(std::move(kind)) {
-    if (!url_.path().endsWith(QLatin1Char('/'))) url_.setPath(url_.path() + QLatin1Char('/'));
-}
+    : http_(http), url_(withTrailingSlash(url)), kind_(std::move(kind)) {}
 
 QUrl DavCollection::at(const QString& path) const {
     QUrl u = url_;

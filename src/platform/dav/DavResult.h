@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/base/Result.h"
+
 namespace ntx {
 
 enum class DavProblem {
@@ -28,6 +30,9 @@ enum class DavProblem {
 struct DavError {
     DavProblem problem = DavProblem::None;
     QString message;
+
+    // The error as the layers above report failures: its message for the user.
+    [[nodiscard]] Failure failure() const { return ntx::failure(message.toStdString()); }
 };
 
 template <class T>
