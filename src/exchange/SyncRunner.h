@@ -1,5 +1,5 @@
 #pragma once
-// The program's one sync at a time, whether "Sync Now" or the automatic sync started it: the
+// The program's one sync at a time, whether "Sync now" or the automatic sync started it: the
 // people (and, when the account asks for it, the birthday calendar) synced on a thread of
 // their own with files of their own, so the windows stay in use; how far it has come; Cancel;
 // and at the end the time and result kept as the last sync, and word to the windows that

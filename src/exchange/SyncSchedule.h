@@ -4,7 +4,7 @@
 // one began (by the program's clock), while the program runs. It works quietly: no window opens,
 // the result is kept as the last sync and told in the frame's status bar, and the lists show what
 // arrived. The settings are read again each time, so a change in the sync window counts from then
-// on. A sync already under way (a "Sync Now") is not disturbed.
+// on. A sync already under way (a "Sync now") is not disturbed.
 
 #include <QObject>
 #include <QTimer>

@@ -134,7 +134,7 @@ void Win_SyncSettings::buildButtons(QVBoxLayout* layout) {
     auto* buttons = new QHBoxLayout;
     auto* help = button(QStringLiteral("&Help"), "HELP");
     auto* test = button(QStringLiteral("&Test Connection"), "TESTCONNECTION");
-    auto* sync = button(QStringLiteral("&Sync Now"), "SYNCNOW");
+    auto* sync = button(QStringLiteral("&Sync now"), "SYNCNOW");
     auto* ok = button(QStringLiteral("OK"), "OK");
     ok->setDefault(true);
     auto* cancel = button(QStringLiteral("Cancel"), "CANCEL");

@@ -1,12 +1,12 @@
 #pragma once
 // The sync window of the File menu: the CardDAV account (address, user name, password),
 // whether the birthdays go to a calendar too, the automatic sync and its interval, a test of
-// the connection (the search for the account's address books, nothing more), "Sync Now" and
+// the connection (the search for the account's address books, nothing more), "Sync now" and
 // the time and result of the last sync. The account is kept in the settings file under
 // "Sync", as the command line keeps it; the password only in the desktop's keyring. The
 // network work runs on a thread of its own, so the windows stay in use; a sync shows the
 // progress window, whose Cancel ends the request under way. A sync the window did not start
-// (the automatic one) shows its progress here too when "Sync Now" is pressed during it.
+// (the automatic one) shows its progress here too when "Sync now" is pressed during it.
 
 #include <QPointer>
 #include <functional>

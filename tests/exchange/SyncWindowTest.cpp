@@ -1,5 +1,5 @@
 // The sync window of the File menu: the account it loads and saves (the password only in the
-// keyring, here a stand-in), its test of the connection and "Sync Now" against a Radicale
+// keyring, here a stand-in), its test of the connection and "Sync now" against a Radicale
 // started on 127.0.0.1.
 #include "exchange/Win_SyncSettings.h"
 
