@@ -17,8 +17,8 @@
 #include "BenchFiles.h"
 #include "RatioReporter.h"
 #include "platform/store/Sqlite.h"
-#include "reminding/PeopleReading.h"
-#include "reminding/PeopleSearch.h"
+#include "find/PeopleReading.h"
+#include "find/PeopleSearch.h"
 
 namespace {
 

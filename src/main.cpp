@@ -6,62 +6,18 @@
 #include <QApplication>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 
-#include "exchange/ExchangeCommand.h"
-#include "exchange/SyncCommand.h"
 #include "platform/qt/services/ChmHelpService.h"
-#include "platform/qt/services/DesktopNotifications.h"
 #include "platform/qt/services/QtMessageBox.h"
 #include "platform/qt/services/QtServices.h"
 #include "platform/qt/services/SingleInstance.h"
 #include "platform/services/DragSetting.h"
-#include "reminding/NotifyCommand.h"
-#include "reminding/UpcomingCommand.h"
 #include "shell/CommandLine.h"
-#include "shell/ConsoleServices.h"
 #include "shell/DataFolder.h"
-#include "shell/PrintCommand.h"
+#include "shell/CommandRun.h"
 #include "shell/Startup.h"
 
 namespace {
-
-// A run without a window: no display is needed, nor the lock of the running copy.
-int runWithoutWindow(const ntx::CommandLine& line, int argc, char** argv) {
-    using Action = ntx::CommandLine::Action;
-    const std::filesystem::path folder = std::filesystem::current_path();
-    const auto code = [](bool done) {
-        return static_cast<int>(done ? ntx::ExitCode::Done : ntx::ExitCode::Failed);
-    };
-    if (line.action == Action::Help) {
-        std::fputs(ntx::commandLineUsage().toLocal8Bit().constData(), stdout);
-        return static_cast<int>(ntx::ExitCode::Done);
-    }
-    ntx::ConsoleServices console(line.answerYes);
-    if (line.action == Action::Export)
-        return code(ntx::runExport(folder, *ntx::formatNamed(line.format.toStdString()),
-                                   line.file.toStdString(), console.messages()));
-    if (line.action == Action::Import)
-        return code(
-            ntx::runImport(folder, line.file.toStdString(), line.dryRun, console.messages()));
-    if (line.action == Action::Sync) {
-        QCoreApplication app(argc, argv);
-        return code(
-            ntx::runSync(folder, {line.syncUrl, line.user, line.passwordFile}, console.messages()));
-    }
-    if (line.action == Action::Upcoming)
-        return code(ntx::runUpcoming(folder, ntx::SystemClock().today(), line.days, std::cout,
-                                     console.messages()));
-    if (line.action == Action::Notify) {
-        QCoreApplication app(argc, argv);
-        ntx::DesktopNotifications notifications;
-        return code(
-            ntx::runNotify(folder, ntx::SystemClock().today(), notifications, console.messages()));
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return ntx::runPrintCommand(line, folder);
-}
 
 // Makes the user's data folder the current one, with the program's files put there.
 bool enterHomeFolder(ntx::MessageService& messages) {
@@ -90,7 +46,7 @@ int main(int argc, char** argv) {
         return static_cast<int>(ntx::ExitCode::WrongUse);
     }
     if (parsed.line->action != ntx::CommandLine::Action::OpenWindow)
-        return runWithoutWindow(*parsed.line, argc, argv);
+        return ntx::runWithoutWindow(*parsed.line, argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Natalix"));

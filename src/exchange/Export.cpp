@@ -2,10 +2,10 @@
 
 #include "data/BirthdayFile.h"
 #include "data/ReminderFile.h"
-#include "exchange/CsvFormat.h"
-#include "exchange/ICalendarWriter.h"
-#include "exchange/KeptCardText.h"
-#include "exchange/VCardWriter.h"
+#include "cards/CsvFormat.h"
+#include "cards/ICalendarWriter.h"
+#include "cards/KeptCardText.h"
+#include "cards/VCardWriter.h"
 
 namespace ntx {
 namespace {

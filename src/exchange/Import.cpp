@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "data/BirthdayFile.h"
-#include "exchange/KeptCardText.h"
-#include "exchange/PeopleWriter.h"
-#include "exchange/PersonEntry.h"
-#include "exchange/PersonSource.h"
+#include "cards/KeptCardText.h"
+#include "cards/PeopleWriter.h"
+#include "cards/PersonEntry.h"
+#include "cards/PersonSource.h"
 
 namespace ntx {
 namespace {

@@ -18,6 +18,7 @@
 #include "data/Globals.h"
 #include "maintenance/UpdateAges.h"
 #include "maintenance/Win_BackupData.h"
+#include "platform/keyring/Keyring.h"
 #include "platform/qt/Artwork.h"
 #include "reminders/BrowseReminders.h"
 #include "shell/CountCurrentBirthdays.h"
@@ -26,6 +27,7 @@
 #include "shell/MainMenus.h"
 #include "shell/Maker.h"
 #include "shell/Procedures.h"
+#include "sync/SyncService.h"
 
 namespace ntx {
 namespace {
@@ -76,6 +78,7 @@ Main::Main(AppContext& app, ThreadContext& thread, QWidget* parent)
     buildToolbar();
     buildStatusBar();
     connectActions();
+    sync_ = new SyncService(app_, readKeyringPassword, this);
     registerProcedures(app_, *this);
     mdi_->viewport()->installEventFilter(this);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &Main::updateMaintenance);

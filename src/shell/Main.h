@@ -18,6 +18,8 @@
 
 namespace ntx {
 
+class SyncService;
+
 class Main : public QMainWindow {
     Q_OBJECT
   public:
@@ -32,6 +34,8 @@ class Main : public QMainWindow {
     void open();
 
     [[nodiscard]] QMdiArea* mdiArea() const { return mdi_; }
+    // The program's one sync, a child of the frame.
+    [[nodiscard]] SyncService& sync() const { return *sync_; }
     // The action of a menu item or toolbar button, by use name without "?".
     [[nodiscard]] QAction* action(const QString& useName) const;
     // Shows GLO:ANYBIRTHDAYS and GLO:ANYREMINDERS on the toolbar.
@@ -73,6 +77,7 @@ class Main : public QMainWindow {
     ProcedureWindow procedure_;
     LocaleConventions locale_;
     QMdiArea* mdi_ = nullptr;
+    SyncService* sync_ = nullptr;
     QLabel* zone2_ = nullptr;
     QLabel* zone3_ = nullptr;
     QLabel* zone4_ = nullptr;

@@ -11,16 +11,14 @@
 #include "data/ThreadContext.h"
 #include "exchange/ExportPeople.h"
 #include "exchange/ImportPeople.h"
-#include "exchange/SyncRunner.h"
-#include "exchange/SyncSchedule.h"
-#include "exchange/Win_SyncSettings.h"
+#include "sync/SyncService.h"
+#include "sync/Win_SyncSettings.h"
 #include "maintenance/UpdateAges.h"
 #include "maintenance/Win_BackupData.h"
-#include "platform/keyring/Keyring.h"
 #include "reminders/BrowseReminders.h"
-#include "reminding/BrowseUpcomingBirthdays.h"
-#include "reminding/Win_FindPeople.h"
-#include "reminding/Win_ReminderSettings.h"
+#include "upcoming/BrowseUpcomingBirthdays.h"
+#include "find/Win_FindPeople.h"
+#include "upcoming/Win_ReminderSettings.h"
 #include "reports/ReportProcedures.h"
 #include "reports/Win_SelectMonth.h"
 #include "reports/engine/ReportRun.h"
@@ -123,29 +121,22 @@ void registerExchange(AppContext& app, Main& frame) {
                            ExportPeople::run(app, *call.callerThread, call.caller,
                                              birthdayListTab(frame.mdiArea()), call.done);
                        });
-    // The program's one sync, started from the sync window or by the automatic sync. Every
-    // open birthday list shows what it changed here; the frame's status bar tells its result.
-    auto* runner = new SyncRunner(app, &frame);
-    QObject::connect(runner, &SyncRunner::peopleChanged, &frame, [&frame] {
+}
+
+// The sync window opens through the frame's one sync, whose results the status bar tells and
+// whose people every open birthday list shows.
+void registerSync(AppContext& app, Main& frame) {
+    SyncService& sync = frame.sync();
+    QObject::connect(&sync, &SyncService::peopleChanged, &frame, [&frame] {
         for (auto* list : frame.mdiArea()->findChildren<BrowseBirthdays*>())
             list->showFileChanges();
     });
-    QObject::connect(runner, &SyncRunner::finished, &frame, [&frame](const SyncSummary& summary) {
-        frame.statusBar()->showMessage(summary.outcome
-                                           ? QStringLiteral("Sync: ") +
-                                                 syncReport(summary).join(QStringLiteral("; "))
-                                           : QStringLiteral("The sync stopped: ") +
-                                                 QString::fromStdString(summary.outcome.error()));
-    });
-    auto* schedule = new SyncSchedule(app, *runner, readKeyringPassword, &frame);
-    QObject::connect(schedule, &SyncSchedule::notStarted, &frame, [&frame](const QString& why) {
-        frame.statusBar()->showMessage(QStringLiteral("The automatic sync did not start: ") + why);
-    });
-    QTimer::singleShot(0, schedule, &SyncSchedule::begin);
+    QObject::connect(&sync, &SyncService::status, &frame,
+                     [&frame](const QString& line) { frame.statusBar()->showMessage(line); });
     app.procedures.add(Win_SyncSettings::kProcedure, ProcedureRun::CallersThread,
-                       [&app, runner](const ProcedureCall& call) {
-                           Win_SyncSettings::run(app, *call.callerThread, call.caller,
-                                                 keyringPasswordStore(), *runner, call.done);
+                       [&sync](const ProcedureCall& call) {
+                           sync.openWindow(*call.callerThread, call.caller,
+                                           keyringPasswordStore(), call.done);
                        });
 }
 
@@ -159,6 +150,7 @@ void registerProcedures(AppContext& app, Main& frame) {
     registerReports(app, frame);
     registerMaintenance(app, frame);
     registerExchange(app, frame);
+    registerSync(app, frame);
 }
 
 }  // namespace ntx

@@ -15,7 +15,8 @@
 #include "platform/qt/services/DesktopNotifications.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/store/StoreFile.h"
-#include "reminding/BirthdayNotifier.h"
+#include "sync/SyncService.h"
+#include "upcoming/BirthdayNotifier.h"
 #include "shell/Main.h"
 
 namespace ntx {
@@ -74,6 +75,8 @@ int Startup::run(Parts& parts, const std::function<void(Main&)>& frameOpened) {
         DesktopNotifications notifications;
         BirthdayNotifier notifier(app, first, &frame, notifications);
         QTimer::singleShot(0, &notifier, &BirthdayNotifier::start);
+        // Beside it the automatic sync, when it is on.
+        QTimer::singleShot(0, &frame.sync(), &SyncService::begin);
         if (frameOpened) frameOpened(frame);
         if (frame.isVisible()) QApplication::exec();
     }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/BirthdayFile.h"
-#include "exchange/PersonEntry.h"
+#include "cards/PersonEntry.h"
 #include "platform/store/View.h"
 #include "support/StoreFixture.h"
 

@@ -2,10 +2,10 @@
 // sets, folding, escapes and CSV quoting.
 #include <gtest/gtest.h>
 
-#include "exchange/CsvFormat.h"
-#include "exchange/ExchangeText.h"
-#include "exchange/VCardProperty.h"
-#include "exchange/VCardWriter.h"
+#include "cards/CsvFormat.h"
+#include "cards/ExchangeText.h"
+#include "cards/VCardProperty.h"
+#include "cards/VCardWriter.h"
 
 namespace ntx {
 namespace {

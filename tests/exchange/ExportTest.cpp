@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "exchange/ExchangeFixture.h"
-#include "exchange/ExchangeText.h"
+#include "cards/ExchangeText.h"
 #include "exchange/Export.h"
-#include "exchange/ICalendarWriter.h"
+#include "cards/ICalendarWriter.h"
 #include "exchange/Import.h"
 
 namespace ntx {

@@ -7,9 +7,9 @@
 #include <map>
 
 #include "exchange/ExchangeFixture.h"
-#include "exchange/ExchangeText.h"
+#include "cards/ExchangeText.h"
 #include "exchange/Import.h"
-#include "exchange/VCardWriter.h"
+#include "cards/VCardWriter.h"
 #include "platform/store/StoreFile.h"
 
 namespace ntx {

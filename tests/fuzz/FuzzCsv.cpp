@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "exchange/CsvReader.h"
+#include "cards/CsvReader.h"
 #include "fuzz/ReadPeople.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

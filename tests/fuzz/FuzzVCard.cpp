@@ -2,7 +2,7 @@
 // every person it reads keeps the promises of readsSoundly().
 #include <cstdint>
 
-#include "exchange/VCardReader.h"
+#include "cards/VCardReader.h"
 #include "fuzz/ReadPeople.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "data/BirthdayFile.h"
-#include "exchange/ExchangeText.h"
-#include "exchange/PersonSource.h"
+#include "cards/ExchangeText.h"
+#include "cards/PersonSource.h"
 #include "platform/format/Text.h"
 #include "support/TempFolder.h"
 

@@ -102,6 +102,10 @@ RecordReplacer::RecordReplacer(const SqliteDatabase& db, const FileDef& def) : d
                  ErrorCode::RecordUpdateError);
     if (ready_ && !sortedFields(def).empty())
         ready_ = prepared(keys_, db, setSortKeysSql(def), ErrorCode::RecordUpdateError);
+    if (ready_)
+        ready_ = prepared(remove_, db, "DELETE FROM " + quoteIdentifier(def.label) +
+                                           " WHERE _rowid_ = ?1",
+                          ErrorCode::RecordDeleteError);
 }
 
 Result<bool> RecordReplacer::replace(std::int64_t rowid, const RecordValues& values) {
@@ -120,6 +124,16 @@ Result<bool> RecordReplacer::replace(std::int64_t rowid, const RecordValues& val
     }
     if (rc != SQLITE_DONE) return Failure{ErrorCode::RecordUpdateError, db_.errorMessage()};
     return written;
+}
+
+Result<bool> RecordReplacer::remove(std::int64_t rowid) {
+    if (!ready_) return ready_.failure();
+    remove_.reset();
+    remove_.bind(1, rowid);
+    const int rc = remove_.step();
+    remove_.reset();
+    if (rc != SQLITE_DONE) return Failure{ErrorCode::RecordDeleteError, db_.errorMessage()};
+    return db_.changes() > 0;
 }
 
 KeyLookup::KeyLookup(const SqliteDatabase& db, const FileDef& def, int key, int components,

@@ -40,19 +40,22 @@ class RecordInserter {
 };
 
 // Writes whole records over the records of given rowids, with their sort keys, where they
-// differ from what is stored.
+// differ from what is stored; deletes records by rowid.
 class RecordReplacer {
   public:
     RecordReplacer(const SqliteDatabase& db, const FileDef& def);
     [[nodiscard]] const Status& ready() const { return ready_; }
     // Whether the record was written: false when it equals what is stored, or is not there.
     Result<bool> replace(std::int64_t rowid, const RecordValues& values);
+    // Deletes the record (what the file keeps beside it goes with it); whether it was there.
+    Result<bool> remove(std::int64_t rowid);
 
   private:
     const SqliteDatabase& db_;
     const FileDef& def_;
     SqliteStatement fields_;
     SqliteStatement keys_;
+    SqliteStatement remove_;
     Status ready_;
 };
 

@@ -41,10 +41,9 @@ class RemoteState {
     Status put(const std::string& uid, const Values& values);
     Status forget(const std::string& uid);
 
+  private:
     // Runs `sql` with `values` bound in order.
     Status run(const std::string& sql, const Values& values = {});
-
-  private:
     // The statement of `sql`, prepared once and reset for this use; null when it cannot be.
     SqliteStatement* statement(const std::string& sql, int& rc);
 
