@@ -16,9 +16,9 @@
 
 #include "BenchFiles.h"
 #include "RatioReporter.h"
-#include "platform/store/Sqlite.h"
 #include "find/PeopleReading.h"
 #include "find/PeopleSearch.h"
+#include "platform/store/Sqlite.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/qt/services/SingleInstance.h"
 #include "platform/services/DragSetting.h"
 #include "shell/CommandLine.h"
-#include "shell/DataFolder.h"
 #include "shell/CommandRun.h"
+#include "shell/DataFolder.h"
 #include "shell/Startup.h"
 
 namespace {

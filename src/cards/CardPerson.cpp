@@ -1,8 +1,8 @@
 #include "cards/CardPerson.h"
 
-#include "data/BirthdayFile.h"
 #include "cards/PersonEntry.h"
 #include "cards/VCardReader.h"
+#include "data/BirthdayFile.h"
 
 namespace ntx {
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <optional>
 
-#include "data/BirthdayFile.h"
 #include "cards/ExchangeText.h"
+#include "data/BirthdayFile.h"
 
 namespace ntx {
 namespace {

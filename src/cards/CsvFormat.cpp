@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "data/BirthdayFile.h"
 #include "cards/ExchangeText.h"
+#include "data/BirthdayFile.h"
 
 namespace ntx {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "data/BirthdayFile.h"
 #include "cards/CsvFormat.h"
 #include "cards/ExchangeText.h"
 #include "cards/PersonEntry.h"
 #include "cards/PostalAddress.h"
+#include "data/BirthdayFile.h"
 
 namespace ntx {
 namespace {

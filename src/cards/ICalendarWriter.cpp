@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "cards/ExchangeText.h"
 #include "data/BirthdayFile.h"
 #include "data/ReminderFile.h"
-#include "cards/ExchangeText.h"
 
 namespace ntx {
 namespace {

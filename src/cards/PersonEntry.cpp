@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "cards/ExchangeText.h"
 #include "data/BirthdayFile.h"
 #include "data/PersonCalculations.h"
-#include "cards/ExchangeText.h"
 #include "platform/format/Text.h"
 
 namespace ntx {

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <map>
 
-#include "data/BirthdayFile.h"
 #include "cards/ExchangeText.h"
 #include "cards/PersonEntry.h"
+#include "data/BirthdayFile.h"
 
 namespace ntx {
 namespace {

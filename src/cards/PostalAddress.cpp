@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "data/BirthdayFile.h"
 #include "cards/ExchangeText.h"
 #include "cards/PersonEntry.h"
+#include "data/BirthdayFile.h"
 #include "platform/format/Text.h"
 
 namespace ntx {

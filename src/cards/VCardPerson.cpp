@@ -1,13 +1,13 @@
 // The properties of one vCard put into a Birthday record.
 #include <algorithm>
 
-#include "data/BirthdayFile.h"
 #include "cards/ExchangeText.h"
 #include "cards/PersonEntry.h"
 #include "cards/PhonesAndEmails.h"
 #include "cards/PostalAddress.h"
 #include "cards/VCardNames.h"
 #include "cards/VCardReader.h"
+#include "data/BirthdayFile.h"
 
 namespace ntx {
 namespace {

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "data/BirthdayFile.h"
 #include "cards/ExchangeText.h"
 #include "cards/KeptCardText.h"
 #include "cards/PersonSource.h"
 #include "cards/PostalAddress.h"
 #include "cards/VCardNames.h"
 #include "cards/VCardProperty.h"
+#include "data/BirthdayFile.h"
 
 namespace ntx {
 namespace {

@@ -1,11 +1,11 @@
 #include "exchange/Export.h"
 
-#include "data/BirthdayFile.h"
-#include "data/ReminderFile.h"
 #include "cards/CsvFormat.h"
 #include "cards/ICalendarWriter.h"
 #include "cards/KeptCardText.h"
 #include "cards/VCardWriter.h"
+#include "data/BirthdayFile.h"
+#include "data/ReminderFile.h"
 
 namespace ntx {
 namespace {

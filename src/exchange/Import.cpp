@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "data/BirthdayFile.h"
 #include "cards/KeptCardText.h"
 #include "cards/PeopleWriter.h"
 #include "cards/PersonEntry.h"
 #include "cards/PersonSource.h"
+#include "data/BirthdayFile.h"
 
 namespace ntx {
 namespace {

@@ -11,10 +11,10 @@
 #include <cstddef>
 #include <optional>
 
+#include "find/PeopleSearch.h"
 #include "platform/base/Result.h"
 #include "platform/store/FileAccessManager.h"
 #include "platform/store/KeyQuery.h"
-#include "find/PeopleSearch.h"
 
 namespace ntx {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "data/BirthdayFile.h"
+#include "find/PeopleReading.h"
 #include "platform/format/Text.h"
 #include "platform/store/SearchKey.h"
-#include "find/PeopleReading.h"
 
 namespace ntx {
 namespace {

@@ -12,13 +12,12 @@
 #include <algorithm>
 
 #include "data/BirthdayFile.h"
+#include "data/PersonRecord.h"
 #include "platform/qt/Artwork.h"
+#include "platform/qt/FilesWritten.h"
 #include "platform/qt/TimedSlices.h"
 #include "platform/qt/WindowHelp.h"
 #include "platform/store/LogicalThread.h"
-#include "upcoming/BrowseUpcomingBirthdays.h"
-#include "platform/qt/FilesWritten.h"
-#include "upcoming/UpcomingBirthdays.h"
 
 namespace ntx {
 namespace {
@@ -203,12 +202,11 @@ void Win_FindPeople::openPerson() {
     app_.shared.newBirthday = false;
     thread_.requestCode = ChangeRecord;
     caller_.block();
-    const bool started =
-        app_.procedures.start(BrowseUpcomingBirthdays::kPersonForm, {this, &thread_, [this] {
-                                                                         caller_.release();
-                                                                         followFile();
-                                                                         text_->setFocus();
-                                                                     }});
+    const bool started = app_.procedures.start(kPersonFormProcedure, {this, &thread_, [this] {
+                                                                          caller_.release();
+                                                                          followFile();
+                                                                          text_->setFocus();
+                                                                      }});
     if (!started) caller_.release();
 }
 

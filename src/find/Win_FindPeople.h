@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "data/AppContext.h"
-#include "platform/qt/CalledWindow.h"
-#include "platform/qt/ProcedureWindow.h"
 #include "find/PeopleReading.h"
 #include "find/PeopleSearch.h"
+#include "platform/qt/CalledWindow.h"
+#include "platform/qt/ProcedureWindow.h"
 
 class QLabel;
 class QLineEdit;

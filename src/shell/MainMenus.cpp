@@ -3,13 +3,10 @@
 #include "birthdays/BrowseBirthdays.h"
 #include "exchange/ExportPeople.h"
 #include "exchange/ImportPeople.h"
-#include "sync/Win_SyncSettings.h"
+#include "find/Win_FindPeople.h"
 #include "maintenance/UpdateAges.h"
 #include "maintenance/Win_BackupData.h"
 #include "reminders/BrowseReminders.h"
-#include "upcoming/BrowseUpcomingBirthdays.h"
-#include "find/Win_FindPeople.h"
-#include "upcoming/Win_ReminderSettings.h"
 #include "reports/Labels_Rpt.h"
 #include "reports/PrintA_BirthdayBook.h"
 #include "reports/PrintA_BirthdayBookWithNotes.h"
@@ -28,6 +25,9 @@
 #include "reports/PrintRemindWithNotes.h"
 #include "reports/PrintRemindWithNotesSelectedMonthOnly.h"
 #include "shell/AboutProgram.h"
+#include "sync/Win_SyncSettings.h"
+#include "upcoming/BrowseUpcomingBirthdays.h"
+#include "upcoming/Win_ReminderSettings.h"
 
 namespace ntx {
 namespace {

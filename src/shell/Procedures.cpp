@@ -11,19 +11,19 @@
 #include "data/ThreadContext.h"
 #include "exchange/ExportPeople.h"
 #include "exchange/ImportPeople.h"
-#include "sync/SyncService.h"
-#include "sync/Win_SyncSettings.h"
+#include "find/Win_FindPeople.h"
 #include "maintenance/UpdateAges.h"
 #include "maintenance/Win_BackupData.h"
 #include "reminders/BrowseReminders.h"
-#include "upcoming/BrowseUpcomingBirthdays.h"
-#include "find/Win_FindPeople.h"
-#include "upcoming/Win_ReminderSettings.h"
 #include "reports/ReportProcedures.h"
 #include "reports/Win_SelectMonth.h"
 #include "reports/engine/ReportRun.h"
 #include "shell/AboutProgram.h"
 #include "shell/Main.h"
+#include "sync/SyncService.h"
+#include "sync/Win_SyncSettings.h"
+#include "upcoming/BrowseUpcomingBirthdays.h"
+#include "upcoming/Win_ReminderSettings.h"
 
 namespace ntx {
 namespace {
@@ -135,8 +135,8 @@ void registerSync(AppContext& app, Main& frame) {
                      [&frame](const QString& line) { frame.statusBar()->showMessage(line); });
     app.procedures.add(Win_SyncSettings::kProcedure, ProcedureRun::CallersThread,
                        [&sync](const ProcedureCall& call) {
-                           sync.openWindow(*call.callerThread, call.caller,
-                                           keyringPasswordStore(), call.done);
+                           sync.openWindow(*call.callerThread, call.caller, keyringPasswordStore(),
+                                           call.done);
                        });
 }
 

@@ -15,9 +15,9 @@
 #include "platform/qt/services/DesktopNotifications.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/store/StoreFile.h"
+#include "shell/Main.h"
 #include "sync/SyncService.h"
 #include "upcoming/BirthdayNotifier.h"
-#include "shell/Main.h"
 
 namespace ntx {
 namespace {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "sync/SyncBirthdays.h"
-#include "sync/SyncPeople.h"
 #include "platform/format/Dates.h"
 #include "platform/keyring/Keyring.h"
 #include "platform/services/UiServices.h"
 #include "platform/settings/SettingsStore.h"
+#include "sync/SyncBirthdays.h"
+#include "sync/SyncPeople.h"
 
 namespace ntx {
 namespace {

@@ -8,9 +8,9 @@
 #include <QUrl>
 #include <string>
 
-#include "sync/SyncPeople.h"
 #include "platform/base/Result.h"
 #include "sync/SyncPassword.h"
+#include "sync/SyncPeople.h"
 
 namespace ntx {
 

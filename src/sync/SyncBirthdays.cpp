@@ -10,8 +10,8 @@
 #include "cards/ICalendarWriter.h"
 #include "cards/PeopleWithCards.h"
 #include "platform/dav/CalDavCalendar.h"
-#include "sync/CalendarState.h"
 #include "platform/store/KeptCards.h"
+#include "sync/CalendarState.h"
 
 namespace ntx {
 namespace {
@@ -114,7 +114,7 @@ class PublishPass {
         if (!was) return was.failure();
         DavResult<CalendarInfo> found =
             findCalendar(http_, accountUrl, QUrl(QString::fromStdString(*was)));
-        if (!found) return found.error().failure();
+        if (!found) return found.failure();
         summary_.calendar = found->url;
         if (found->created)
             summary_.notices << QStringLiteral("The calendar \"%1\" was made at %2.")
@@ -129,7 +129,7 @@ class PublishPass {
         // What the calendar holds now: an event changed or deleted there by someone else is
         // written again.
         DavResult<std::vector<DavMember>> listed = calendar_->list();
-        if (!listed) return listed.error().failure();
+        if (!listed) return listed.failure();
         for (const DavMember& m : *listed) listed_[m.path.toStdString()] = m.etag.toStdString();
         return {};
     }
@@ -170,7 +170,7 @@ class PublishPass {
                 ? putChanged(st->second.path, text, st->second.etag)
                 : putNew(st != states_.end() ? QString::fromStdString(st->second.path) : QString(),
                          birthdayEventUid(p.uid), text);
-        if (!written) return written.error().failure();
+        if (!written) return written.failure();
         ++(written->existed ? summary_.changed : summary_.added);
         written->event.hash = p.hash;
         if (Status s = inTransaction([&] { return state_->put(p.uid, written->event); }); !s)
@@ -194,7 +194,7 @@ class PublishPass {
                 : QStringList{path};
         for (const QString& place : places) {
             DavResult<std::optional<Written>> written = putAt(place, text);
-            if (!written) return written.error();
+            if (!written) return written.failure();
             if (*written) return **written;
             summary_.notices << QStringLiteral("%1 holds another event than %2.").arg(place, uid);
         }
@@ -208,29 +208,29 @@ class PublishPass {
         DavResult<QByteArray> etag = calendar_->put(path, text, {});
         if (etag)
             return std::optional<Written>{{{path.toStdString(), etag->toStdString(), {}}, false}};
-        if (etag.problem() != DavProblem::PreconditionFailed) return etag.error();
+        if (etag.problem() != DavProblem::PreconditionFailed) return etag.failure();
         DavResult<DavMemberText> there = calendar_->get(path);
-        if (!there && there.problem() != DavProblem::NotFound) return there.error();
+        if (!there && there.problem() != DavProblem::NotFound) return there.failure();
         if (!there) {
             DavResult<Written> fresh = putFresh(path, text);
-            if (!fresh) return fresh.error();
+            if (!fresh) return fresh.failure();
             return std::optional<Written>(*fresh);
         }
         if (uidLine(there->text) != uidLine(text)) return std::optional<Written>();
         QByteArray current = there->etag;
         if (current.isEmpty() || current.startsWith("W/")) {
             DavResult<QByteArray> read = calendar_->etagOf(path);
-            if (!read) return read.error();
+            if (!read) return read.failure();
             current = *read;
         }
         DavResult<QByteArray> over = calendar_->put(path, text, current);
-        if (!over) return over.error();
+        if (!over) return over.failure();
         return std::optional<Written>{{{path.toStdString(), over->toStdString(), {}}, true}};
     }
 
     DavResult<Written> putFresh(const QString& path, const QByteArray& text) {
         DavResult<QByteArray> etag = calendar_->put(path, text, {});
-        if (!etag) return etag.error();
+        if (!etag) return etag.failure();
         return Written{{path.toStdString(), etag->toStdString(), {}}, false};
     }
 
@@ -242,12 +242,12 @@ class PublishPass {
         const QString path = QString::fromStdString(where);
         DavResult<QByteArray> written = calendar_->put(path, text, QByteArray::fromStdString(etag));
         if (written) return Written{{where, written->toStdString(), {}}, true};
-        if (written.problem() != DavProblem::PreconditionFailed) return written.error();
+        if (written.problem() != DavProblem::PreconditionFailed) return written.failure();
         DavResult<QByteArray> current = calendar_->etagOf(path);
-        if (!current && current.problem() != DavProblem::NotFound) return current.error();
+        if (!current && current.problem() != DavProblem::NotFound) return current.failure();
         if (!current) return putFresh(path, text);
         DavResult<QByteArray> over = calendar_->put(path, text, *current);
-        if (!over) return over.error();
+        if (!over) return over.failure();
         return Written{{where, over->toStdString(), {}}, true};
     }
 
@@ -259,11 +259,10 @@ class PublishPass {
         DavStatus removed = calendar_->remove(path, QByteArray::fromStdString(st.etag));
         if (!removed && removed.problem() == DavProblem::PreconditionFailed) {
             DavResult<QByteArray> current = calendar_->etagOf(path);
-            if (!current && current.problem() != DavProblem::NotFound)
-                return current.error().failure();
+            if (!current && current.problem() != DavProblem::NotFound) return current.failure();
             removed = current ? calendar_->remove(path, *current) : DavStatus{};
         }
-        if (!removed) return removed.error().failure();
+        if (!removed) return removed.failure();
         if (Status s = inTransaction([&] { return state_->forget(uid); }); !s) return s;
         states_.erase(uid);
         ++summary_.deleted;

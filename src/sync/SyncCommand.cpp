@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "data/ThreadContext.h"
-#include "sync/SyncAccount.h"
-#include "sync/SyncPeople.h"
 #include "platform/dav/DavUrlPolicy.h"
 #include "platform/keyring/Keyring.h"
-#include "sync/SyncPassword.h"
 #include "platform/services/UiServices.h"
 #include "platform/settings/SettingsStore.h"
+#include "sync/SyncAccount.h"
+#include "sync/SyncPassword.h"
+#include "sync/SyncPeople.h"
 
 namespace ntx {
 namespace {
@@ -43,7 +43,7 @@ bool runSync(const std::filesystem::path& folder, const SyncRequest& request,
     if (!account(settings, request, chosen)) return false;
     const QUrl& url = chosen.url;
     if (DavStatus allowed = checkDavUrl(url); !allowed) {
-        fail(allowed.error().message.toStdString());
+        fail(allowed.error());
         return false;
     }
     const Result<QString> password =

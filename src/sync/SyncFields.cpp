@@ -7,14 +7,6 @@
 #include "data/BirthdayFile.h"
 
 namespace ntx {
-namespace {
-
-bool sameField(const RecordValues& a, const RecordValues& b, int field) {
-    return a.fields[field] == b.fields[field];
-}
-
-}  // namespace
-
 const std::vector<int>& syncedFields() {
     using namespace bir;
     static const std::vector<int> fields{
@@ -65,33 +57,6 @@ RecordValues withSyncedFieldsOf(RecordValues person, const RecordValues& from) {
     for (const int f : syncedFields()) person.fields[f] = from.fields[f];
     person.memo = from.memo;
     return person;
-}
-
-MergedPerson mergeSynced(const std::optional<RecordValues>& base, const RecordValues& here,
-                         const RecordValues& there) {
-    MergedPerson m{here};
-    for (const int f : syncedFields()) {
-        if (sameField(here, there, f)) continue;
-        const bool changedHere = !base || !sameField(*base, here, f);
-        const bool changedThere = !base || !sameField(*base, there, f);
-        if (changedThere && !changedHere) {
-            m.person.fields[f] = there.fields[f];
-        } else {
-            m.conflict = m.conflict || changedThere;
-            m.changedHere = true;
-        }
-    }
-    if (here.memo != there.memo) {
-        const bool changedHere = !base || base->memo != here.memo;
-        const bool changedThere = !base || base->memo != there.memo;
-        if (changedThere && !changedHere) {
-            m.person.memo = there.memo;
-        } else {
-            m.conflict = m.conflict || changedThere;
-            m.changedHere = true;
-        }
-    }
-    return m;
 }
 
 }  // namespace ntx

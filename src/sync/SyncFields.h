@@ -1,8 +1,7 @@
 #pragma once
-// The fields of a person that a card carries both ways, as the sync compares and merges
-// them: a hash to see whether a person changed here since the last sync (whoever changed
-// the file: this program or any SQLite tool), the values as they were then (the base), and
-// the merge of a person changed on both sides, field by field.
+// The fields of a person that a card carries both ways, as the sync compares them: a hash to
+// see whether a person changed here since the last sync (whoever changed the file: this
+// program or any SQLite tool) and the values as they were then (the base).
 
 #include <optional>
 #include <string>
@@ -27,17 +26,5 @@ namespace ntx {
 
 // `person` with the synced fields (and long notes) of `from`.
 [[nodiscard]] RecordValues withSyncedFieldsOf(RecordValues person, const RecordValues& from);
-
-struct MergedPerson {
-    RecordValues person;
-    bool conflict = false;     // a field changed on both sides to different values
-    bool changedHere = false;  // the merge differs from the server's card
-};
-
-// Merges a person changed on both sides: per field, a side that changed it since `base`
-// gives it; where both changed it differently `here` wins. Without a base every field that
-// differs is a conflict that `here` wins.
-[[nodiscard]] MergedPerson mergeSynced(const std::optional<RecordValues>& base,
-                                       const RecordValues& here, const RecordValues& there);
 
 }  // namespace ntx

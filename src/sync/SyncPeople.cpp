@@ -8,18 +8,19 @@
 #include <memory>
 #include <set>
 
-#include "data/BirthdayFile.h"
 #include "cards/CardPerson.h"
 #include "cards/KeptCardText.h"
 #include "cards/PeopleWithCards.h"
 #include "cards/PeopleWriter.h"
 #include "cards/PersonEntry.h"
-#include "sync/SyncFields.h"
 #include "cards/VCardWriter.h"
+#include "data/BirthdayFile.h"
 #include "platform/dav/CardDavCollection.h"
 #include "platform/dav/CardDavDiscovery.h"
 #include "platform/dav/DavMultistatus.h"
 #include "platform/store/KeptCards.h"
+#include "sync/SyncDecisions.h"
+#include "sync/SyncFields.h"
 #include "sync/SyncState.h"
 
 namespace ntx {
@@ -39,25 +40,6 @@ struct RemoteChanges {
     QStringList removed;
     QString token;
 };
-
-// "Last First", for messages and file names.
-std::string personName(const RecordValues& person) {
-    std::string name = person.fields[bir::LASTNAME].text;
-    if (!person.fields[bir::FIRSTNAME].text.empty())
-        name += (name.empty() ? "" : " ") + person.fields[bir::FIRSTNAME].text;
-    return name.empty() ? "person" : name;
-}
-
-// A file name made of the person's names and the time.
-std::string conflictName(const RecordValues& person) {
-    std::string name = personName(person);
-    for (char& c : name)
-        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) c = '_';
-    return name + " " +
-           QDateTime::currentDateTime()
-               .toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"))
-               .toStdString();
-}
 
 // Where the progress stands after each step: the address book found, the people here read,
 // the server's changes taken (then the writes to the server follow up to the end).
@@ -106,7 +88,7 @@ class SyncPass {
 
     Status oneRound() {
         DavResult<RemoteChanges> remote = remoteChanges();
-        if (!remote) return remote.error().failure();
+        if (!remote) return remote.failure();
         if (Status s = takeRemote(remote->changed); !s) return s;
         for (const QString& path : remote->removed)
             if (Status s = takeRemoval(path.toStdString()); !s) return s;
@@ -132,10 +114,10 @@ class SyncPass {
         if (!was) return was.failure();
 
         DavResult<AddressBookInfo> book = readAddressBook(http_, url);
-        if (!book && book.problem() != DavProblem::NotFound) return book.error().failure();
+        if (!book && book.problem() != DavProblem::NotFound) return book.failure();
         if (!book) {
             DavResult<CardDavAccount> account = discoverAddressBooks(http_, url);
-            if (!account) return account.error().failure();
+            if (!account) return account.failure();
             // The book synced with before, when the account has several.
             book = account->books.front();
             for (const AddressBookInfo& b : account->books)
@@ -181,7 +163,7 @@ class SyncPass {
             }
             if (c.problem() != DavProblem::TokenInvalid && c.problem() != DavProblem::ServerError &&
                 c.problem() != DavProblem::BadAnswer && c.problem() != DavProblem::Forbidden)
-                return c.error();
+                return c.failure();
         }
         RemoteChanges r;
         if (book_.offersSyncCollection) {
@@ -189,7 +171,7 @@ class SyncPass {
             if (t) r.token = *t;
         }
         DavResult<std::vector<CardVersion>> listed = collection_->list();
-        if (!listed) return listed.error();
+        if (!listed) return listed.failure();
         std::set<std::string> there;
         for (CardVersion& v : *listed) {
             there.insert(v.path.toStdString());
@@ -211,7 +193,7 @@ class SyncPass {
         for (const CardVersion& v : changed) paths << v.path;
         for (qsizetype i = 0; i < paths.size(); i += kCardsAtOnce) {
             DavResult<std::vector<CardText>> cards = collection_->fetch(paths.mid(i, kCardsAtOnce));
-            if (!cards) return cards.error().failure();
+            if (!cards) return cards.failure();
             // One transaction for the batch: each person still goes in whole with their state.
             if (Status s = inTransaction([&]() -> Status {
                     for (const CardText& c : *cards)
@@ -242,9 +224,10 @@ class SyncPass {
         const std::filesystem::path folder = people_.path().parent_path() / kConflictsFolder;
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        std::filesystem::path file = folder / (conflictName(person) + ".vcf");
+        const std::string name = conflictFileName(person, QDateTime::currentDateTime());
+        std::filesystem::path file = folder / (name + ".vcf");
         for (int n = 2; std::filesystem::exists(file); ++n)
-            file = folder / (conflictName(person) + " (" + std::to_string(n) + ").vcf");
+            file = folder / (name + " (" + std::to_string(n) + ").vcf");
         QFile out(QString::fromStdString(file.string()));
         if (out.open(QIODevice::WriteOnly) && out.write(card) == card.size()) {
             ++summary_.conflicts;
@@ -282,13 +265,15 @@ class SyncPass {
         const SyncedPerson agreed{path, c.etag.toStdString(), syncedHashOf(thereText),
                                   std::move(thereText)};
         const auto here = local_.find(uid);
-        if (here == local_.end()) return addHere(uid, there, agreed);
+        const auto st = states_.find(uid);
+        const bool changedHere = here != local_.end() && isChangedHere(uid, here->second);
+        const SyncAction action =
+            decideSync({here != local_.end(), true, st != states_.end(), changedHere, true});
+        if (action == SyncAction::AddHere) return addHere(uid, there, agreed);
 
         LocalPerson& p = here->second;
-        const auto st = states_.find(uid);
-        const bool changedHere = st == states_.end() || st->second.hash != p.hash;
         RecordValues values = there.person;
-        if (changedHere) {
+        if (action == SyncAction::Merge) {
             // Without a state (a card written by a sync stopped before it kept the state) the
             // person's own card, read back, stands for the last agreement.
             const std::optional<RecordValues> base =
@@ -297,7 +282,7 @@ class SyncPass {
                           personFromCardText(cardOf(p).toStdString(), today_).person)
                     : syncedFromText(st->second.base, people_.def());
             const MergedPerson m = mergeSynced(base, p.values, there.person);
-            if (m.conflict) saveConflict(p.values, c.text);
+            if (m.conflict()) saveConflict(p.values, c.text);
             values = completed(withSyncedFieldsOf(p.values, m.person));
         }
         Status done = inTransaction([&]() -> Status {
@@ -307,7 +292,7 @@ class SyncPass {
             return remember(uid, agreed);
         });
         if (!done) return done;
-        p.hash = changedHere ? syncedHash(values) : agreed.hash;
+        p.hash = action == SyncAction::Merge ? syncedHash(values) : agreed.hash;
         p.values = std::move(values);
         p.kept = there.kept;
         return {};
@@ -352,11 +337,14 @@ class SyncPass {
         if (known == byPath_.end()) return {};
         const std::string uid = known->second;
         const auto here = local_.find(uid);
-        if (here == local_.end()) return inTransaction([&] { return forget(uid); });
-        if (states_.at(uid).hash != here->second.hash) {
-            summary_.notices << QStringLiteral(
-                                    "%1 was deleted on the server but changed here: kept.")
-                                    .arg(QString::fromStdString(personName(here->second.values)));
+        const bool changedHere = here != local_.end() && isChangedHere(uid, here->second);
+        const SyncAction action =
+            decideSync({here != local_.end(), false, true, changedHere, false});
+        if (action == SyncAction::ForgetState) return inTransaction([&] { return forget(uid); });
+        if (action == SyncAction::KeepHereAsNew) {
+            summary_.notices
+                << QStringLiteral("%1 was deleted on the server but changed here: kept.")
+                       .arg(QString::fromStdString(syncPersonName(here->second.values)));
             return inTransaction([&] { return forget(uid); });
         }
         const std::int64_t rowid = here->second.rowid;
@@ -376,12 +364,22 @@ class SyncPass {
         return QByteArray::fromStdString(vcardText(p.values, VCardVersion::V4, &p.kept));
     }
 
+    // Whether the person changed here since the two sides last agreed (always, without a
+    // kept agreement).
+    bool isChangedHere(const std::string& uid, const LocalPerson& p) const {
+        const auto st = states_.find(uid);
+        return st == states_.end() || st->second.hash != p.hash;
+    }
+
     // The people to write to the server: new or changed here.
     std::vector<std::string> toPush() const {
         std::vector<std::string> uids;
         for (const auto& [uid, p] : local_) {
-            const auto st = states_.find(uid);
-            if (st == states_.end() || st->second.hash != p.hash) uids.push_back(uid);
+            const bool agreed = states_.count(uid) > 0;
+            const SyncAction action =
+                decideSync({true, agreed, agreed, isChangedHere(uid, p), false});
+            if (action == SyncAction::PutNew || action == SyncAction::PutChanged)
+                uids.push_back(uid);
         }
         return uids;
     }
@@ -411,7 +409,7 @@ class SyncPass {
             DavResult<CardVersion> put = isNew ? putNew(uid, p) : putChanged(uid, p, st->second);
             if (!put) {
                 (void)keepWritten();  // the failure that stopped the sync is the one told
-                return put.error().failure();
+                return put.failure();
             }
             ++(isNew ? summary_.server.added : summary_.server.changed);
             // A merge on the way may have changed the person here.
@@ -432,20 +430,20 @@ class SyncPass {
         const QString path = collection_->pathForNew(name);
         DavResult<QByteArray> etag = collection_->put(path, cardOf(p), {});
         if (etag) return CardVersion{path, *etag};
-        if (etag.problem() != DavProblem::PreconditionFailed) return etag.error();
+        if (etag.problem() != DavProblem::PreconditionFailed) return etag.failure();
         DavResult<std::vector<CardText>> there = collection_->fetch({path});
-        if (!there) return there.error();
-        if (there->empty()) return etag.error();
+        if (!there) return there.failure();
+        if (there->empty()) return etag.failure();
         const CardPerson theirs = personFromCardText(there->front().text.toStdString(), today_);
         if (theirs.kept.uid != uid) {
             const QString other = collection_->pathForNew(
                 name + QLatin1Char('-') + QString::fromStdString(newCardUid()).mid(9));
             DavResult<QByteArray> again = collection_->put(other, cardOf(p), {});
-            if (!again) return again.error();
+            if (!again) return again.failure();
             return CardVersion{other, *again};
         }
         DavResult<QByteArray> over = collection_->put(path, cardOf(p), there->front().etag);
-        if (!over) return over.error();
+        if (!over) return over.failure();
         return CardVersion{path, *over};
     }
 
@@ -457,19 +455,19 @@ class SyncPass {
         DavResult<QByteArray> etag =
             collection_->put(path, cardOf(p), QByteArray::fromStdString(st.etag));
         if (etag) return CardVersion{path, *etag};
-        if (etag.problem() != DavProblem::PreconditionFailed) return etag.error();
+        if (etag.problem() != DavProblem::PreconditionFailed) return etag.failure();
         DavResult<std::vector<CardText>> there = collection_->fetch({path});
-        if (!there) return there.error();
+        if (!there) return there.failure();
         if (there->empty()) {
             DavResult<QByteArray> anew = collection_->put(path, cardOf(p), {});
-            if (!anew) return anew.error();
+            if (!anew) return anew.failure();
             return CardVersion{path, *anew};
         }
         if (Status s = takeCard(there->front()); !s)
             return DavError{DavProblem::ServerError, QString::fromStdString(s.error())};
         DavResult<QByteArray> merged =
             collection_->put(path, cardOf(local_.at(uid)), there->front().etag);
-        if (!merged) return merged.error();
+        if (!merged) return merged.failure();
         return CardVersion{path, *merged};
     }
 
@@ -478,7 +476,9 @@ class SyncPass {
     Status pushDeletions() {
         std::vector<std::string> gone;
         for (const auto& [uid, st] : states_)
-            if (!local_.count(uid)) gone.push_back(uid);
+            if (decideSync({local_.count(uid) > 0, true, true, false, false}) ==
+                SyncAction::DeleteThere)
+                gone.push_back(uid);
         for (const std::string& uid : gone) {
             const SyncedPerson st = states_.at(uid);
             DavStatus removed = collection_->remove(QString::fromStdString(st.path),
@@ -488,11 +488,10 @@ class SyncPass {
                 ++summary_.server.deleted;
                 continue;
             }
-            if (removed.problem() != DavProblem::PreconditionFailed)
-                return removed.error().failure();
+            if (removed.problem() != DavProblem::PreconditionFailed) return removed.failure();
             DavResult<std::vector<CardText>> there =
                 collection_->fetch({QString::fromStdString(st.path)});
-            if (!there) return there.error().failure();
+            if (!there) return there.failure();
             for (const CardText& c : *there)
                 if (Status s = takeCard(c); !s) return s;
         }

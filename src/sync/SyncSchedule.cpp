@@ -1,10 +1,10 @@
 #include "sync/SyncSchedule.h"
 
-#include "sync/SyncAccount.h"
-#include "sync/SyncRunner.h"
 #include "platform/format/Dates.h"
 #include "platform/keyring/Keyring.h"
 #include "platform/services/UiServices.h"
+#include "sync/SyncAccount.h"
+#include "sync/SyncRunner.h"
 
 namespace ntx {
 namespace {

@@ -13,10 +13,10 @@ SyncService::SyncService(AppContext& app, KeyringReader passwords, QObject* pare
       schedule_(new SyncSchedule(app, *runner_, std::move(passwords), this)) {
     connect(runner_, &SyncRunner::peopleChanged, this, &SyncService::peopleChanged);
     connect(runner_, &SyncRunner::finished, this, [this](const SyncSummary& summary) {
-        emit status(summary.outcome ? QStringLiteral("Sync: ") +
-                                          syncReport(summary).join(QStringLiteral("; "))
-                                    : QStringLiteral("The sync stopped: ") +
-                                          QString::fromStdString(summary.outcome.error()));
+        emit status(summary.outcome
+                        ? QStringLiteral("Sync: ") + syncReport(summary).join(QStringLiteral("; "))
+                        : QStringLiteral("The sync stopped: ") +
+                              QString::fromStdString(summary.outcome.error()));
     });
     connect(schedule_, &SyncSchedule::notStarted, this, [this](const QString& why) {
         emit status(QStringLiteral("The automatic sync did not start: ") + why);

@@ -9,16 +9,16 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "sync/SyncAccount.h"
-#include "sync/SyncPeople.h"
-#include "sync/SyncRunner.h"
 #include "platform/dav/CardDavDiscovery.h"
 #include "platform/dav/DavUrlPolicy.h"
 #include "platform/dav/DavWorker.h"
 #include "platform/keyring/Keyring.h"
-#include "sync/SyncPassword.h"
 #include "platform/qt/CalledWindow.h"
 #include "platform/qt/ProgressWindow.h"
+#include "sync/SyncAccount.h"
+#include "sync/SyncPassword.h"
+#include "sync/SyncPeople.h"
+#include "sync/SyncRunner.h"
 
 namespace ntx {
 namespace {
@@ -152,31 +152,34 @@ void Win_SyncSettings::buildButtons(QVBoxLayout* layout) {
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// The account as the fields give it; a message says what is wrong with it.
-bool Win_SyncSettings::account(SyncAccount& account) {
+// The account as the fields give it, or what is wrong with it.
+Result<SyncAccount> Win_SyncSettings::enteredAccount() const {
+    SyncAccount account;
     account.url = QUrl::fromUserInput(url_->text().trimmed());
     account.user = user_->text().trimmed();
     account.password = password_->text();
     account.calendar = calendar_->isChecked();
-    std::string wrong;
-    if (url_->text().trimmed().isEmpty() || !account.url.isValid()) {
-        wrong = "Please enter the address of the CardDAV server.";
-    } else if (DavStatus allowed = checkDavUrl(account.url); !allowed) {
-        wrong = allowed.error().message.toStdString();
-    } else if (account.password.isEmpty()) {
+    if (url_->text().trimmed().isEmpty() || !account.url.isValid())
+        return failure("Please enter the address of the CardDAV server.");
+    if (DavStatus allowed = checkDavUrl(account.url); !allowed) return allowed.failure();
+    if (account.password.isEmpty()) {
         const Result<QString> found = accountPassword(account, QString(), passwords_.read);
-        if (found)
-            account.password = *found;
-        else
-            wrong = "Please enter the password. (" + found.error() + ")";
+        if (!found) return failure("Please enter the password. (" + found.error() + ")");
+        account.password = *found;
     }
-    if (wrong.empty()) return true;
-    app_.ui.messages.show({kCaption, wrong, MessageIcon::Exclamation});
-    return false;
+    return account;
 }
 
-// The account (as account() gave it) and the timing in the settings file, the password in the
-// keyring.
+// The account the fields give; when something is wrong with it, a message says what.
+std::optional<SyncAccount> Win_SyncSettings::checkedAccount() {
+    Result<SyncAccount> account = enteredAccount();
+    if (account) return *account;
+    app_.ui.messages.show({kCaption, account.error(), MessageIcon::Exclamation});
+    return std::nullopt;
+}
+
+// The account (as checkedAccount() gave it) and the timing in the settings file, the password in
+// the keyring.
 void Win_SyncSettings::saveAccount(const SyncAccount& entered) {
     // A settings file that cannot be written was told of when the program opened it.
     (void)saveSyncAccount(app_.settings, entered);
@@ -197,55 +200,50 @@ void Win_SyncSettings::setBusy(bool busy) {
 
 // The search for the account's address books, on a thread of its own; `then` hears what it
 // found (or why it failed) on this window's thread.
-void Win_SyncSettings::startTest(const SyncAccount& account,
-                                 std::function<void(const std::string&, bool)> then) {
-    auto answer = std::make_shared<std::pair<std::string, bool>>();
+void Win_SyncSettings::startTest(const SyncAccount& account, TestAnswer then) {
+    auto answer = std::make_shared<Result<std::string>>(failure("The test did not end."));
     test_ = std::make_unique<DavWorker>(
         account.user, account.password, [answer, url = account.url](DavHttp& http) {
             const DavResult<CardDavAccount> found = discoverAddressBooks(http, url);
             if (!found) {
-                *answer = {"The connection failed: " + found.error().message.toStdString(), false};
+                *answer = failure("The connection failed: " + found.error());
                 return;
             }
             QStringList books;
             for (const AddressBookInfo& book : found->books)
                 books << (book.displayName.isEmpty() ? book.url.toString() : book.displayName);
-            *answer = {"The connection works. Address books: " + joined(books, ", ") + ".", true};
+            *answer = "The connection works. Address books: " + joined(books, ", ") + ".";
         });
     connect(test_.get(), &DavWorker::finished, this, [this, answer, then = std::move(then)] {
         test_.release()->deleteLater();
         setBusy(false);
-        then(answer->first, answer->second);
+        then(*answer);
     });
     setBusy(true);
     test_->start();
 }
 
 void Win_SyncSettings::testConnection() {
-    SyncAccount account;
-    if (!this->account(account)) return;
+    const std::optional<SyncAccount> account = checkedAccount();
+    if (!account) return;
     const QString tried = entered();
-    startTest(account, [this, tried](const std::string& answer, bool ok) {
-        if (ok) known_ = tried;
-        tested(answer, ok);
+    startTest(*account, [this, tried](const Result<std::string>& answer) {
+        if (answer) known_ = tried;
+        app_.ui.messages.show({kCaption, answer ? *answer : answer.error(),
+                               answer ? MessageIcon::Information : MessageIcon::Exclamation});
     });
-}
-
-void Win_SyncSettings::tested(const std::string& answer, bool ok) {
-    app_.ui.messages.show(
-        {kCaption, answer, ok ? MessageIcon::Information : MessageIcon::Exclamation});
 }
 
 // OK: an account that changed since the window opened (and was not tested since) is tested
 // before it is saved; when the test fails the user chooses whether to save it all the same.
 void Win_SyncSettings::testThenSave() {
-    SyncAccount account;
-    if (!this->account(account)) return;
-    if (entered() == known_) return saveAndClose(account);
-    startTest(account, [this, account](const std::string& answer, bool ok) {
-        if (ok) return saveAndClose(account);
+    const std::optional<SyncAccount> account = checkedAccount();
+    if (!account) return;
+    if (entered() == known_) return saveAndClose(*account);
+    startTest(*account, [this, account = *account](const Result<std::string>& answer) {
+        if (answer) return saveAndClose(account);
         const int choice =
-            app_.ui.messages.show({kCaption, answer + "||Save the account all the same?",
+            app_.ui.messages.show({kCaption, answer.error() + "||Save the account all the same?",
                                    MessageIcon::Question, "&Yes|&No", 2});
         if (choice == 1) saveAndClose(account);
     });
@@ -259,10 +257,10 @@ void Win_SyncSettings::saveAndClose(const SyncAccount& account) {
 // Saves the account and syncs with it; a sync under way already (the automatic one) is
 // followed instead of started again.
 void Win_SyncSettings::syncNow() {
-    SyncAccount entered;
-    if (!account(entered)) return;
-    saveAccount(entered);
-    if (!runner_.busy() && !runner_.start(entered)) return;
+    const std::optional<SyncAccount> account = checkedAccount();
+    if (!account) return;
+    saveAccount(*account);
+    if (!runner_.busy() && !runner_.start(*account)) return;
     syncing_ = true;
     showProgress();
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "data/AppContext.h"
 #include "platform/base/Result.h"
@@ -60,11 +61,13 @@ class Win_SyncSettings : public CalledDialog {
     void buildButtons(QVBoxLayout* layout);
     QPushButton* button(const QString& text, const char* name);
     void saveAccount(const SyncAccount& entered);
-    bool account(SyncAccount& account);
+    [[nodiscard]] Result<SyncAccount> enteredAccount() const;
+    std::optional<SyncAccount> checkedAccount();
     void testConnection();
     void testThenSave();
-    void startTest(const SyncAccount& account, std::function<void(const std::string&, bool)> then);
-    void tested(const std::string& answer, bool ok);
+    // What a test of the connection found: a line for the user, or why it failed.
+    using TestAnswer = std::function<void(const Result<std::string>& answer)>;
+    void startTest(const SyncAccount& account, TestAnswer then);
     void saveAndClose(const SyncAccount& account);
     [[nodiscard]] QString entered() const;
     void syncNow();

@@ -17,9 +17,9 @@
 #include "platform/format/LocaleConventions.h"
 #include "platform/format/TimePicture.h"
 #include "platform/qt/Artwork.h"
+#include "platform/qt/FilesWritten.h"
 #include "platform/qt/WindowHelp.h"
 #include "platform/store/LogicalThread.h"
-#include "platform/qt/FilesWritten.h"
 
 namespace ntx {
 namespace {

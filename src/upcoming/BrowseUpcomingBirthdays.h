@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/AppContext.h"
+#include "data/PersonRecord.h"
 #include "platform/qt/CalledWindow.h"
 #include "platform/qt/ProcedureWindow.h"
 #include "upcoming/UpcomingBirthdays.h"
@@ -30,7 +31,7 @@ class BrowseUpcomingBirthdays : public QWidget {
     static constexpr const char* kProcedure = "BrowseUpcomingBirthdays";
     // The person form, opened through the procedure table on the window's own thread with
     // the person in the thread's Birthday record buffer.
-    static constexpr const char* kPersonForm = "UpdateBirthdays";
+    static constexpr const char* kPersonForm = kPersonFormProcedure;
     // The search for people, which "&Find..." starts (and Ctrl+F, the frame's Browse menu).
     static constexpr const char* kFind = "Win_FindPeople";
 

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "data/BirthdayFile.h"
+#include "data/PersonRecord.h"
 #include "data/ReminderFile.h"
 #include "platform/format/Text.h"
 #include "platform/store/SortKey.h"
@@ -48,22 +49,6 @@ Status readAll(View& view, Take take) {
     }
 }
 
-// Opens `file` for the length of one read.
-class OpenFor {
-  public:
-    explicit OpenFor(FileAccessManager& file) : file_(file), opened_(file.open()) {}
-    ~OpenFor() {
-        if (opened_) file_.close();
-    }
-    OpenFor(const OpenFor&) = delete;
-    OpenFor& operator=(const OpenFor&) = delete;
-    [[nodiscard]] const Status& status() const { return opened_; }
-
-  private:
-    FileAccessManager& file_;
-    Status opened_;
-};
-
 }  // namespace
 
 Date nextBirthday(Date dob, Date from) {
@@ -84,13 +69,6 @@ std::string_view weekdayName(Date d) {
                                                   "Thursday", "Friday", "Saturday"};
     const int w = weekdayOf(d);
     return w < 0 ? std::string_view() : kNames[w];
-}
-
-std::string listName(std::string_view last, std::string_view first) {
-    const std::string_view l = trimRight(last);
-    const std::string_view f = trimRight(first);
-    if (l.empty() || f.empty()) return std::string(l.empty() ? f : l);
-    return std::string(l) + ", " + std::string(f);
 }
 
 Result<std::vector<UpcomingBirthday>> readUpcomingBirthdays(FileAccessManager& people, Date today,
@@ -149,18 +127,6 @@ Result<std::vector<UpcomingReminder>> readUpcomingReminders(FileAccessManager& r
                          return std::tie(a.day, a.time) < std::tie(b.day, b.time);
                      });
     return found;
-}
-
-bool loadPerson(FileAccessManager& people, const RecordValues& found, std::int64_t rowid) {
-    const OpenFor open(people);
-    if (!open.status()) return false;
-    // The row just before the person's own place in name order, so the next row read is theirs.
-    View byName(people, ViewOptions{birkey::NameKey});
-    const KeyPosition before{found, rowid - 1};
-    auto rows = byName.readRows(&before, false, 1);
-    if (!rows || rows->empty() || rows->front().rowid != rowid) return false;
-    people.buffer().loadStored(rows->front().values, rowid);
-    return true;
 }
 
 }  // namespace ntx

@@ -22,16 +22,12 @@ inline constexpr int kMostDaysAhead = 366;
 // when that day would lie outside the valid dates.
 [[nodiscard]] Date nextBirthday(Date dob, Date from);
 
-// The name of a person as the birthday list shows it: "Last, First", or the one of the two
-// that is given.
-[[nodiscard]] std::string listName(std::string_view last, std::string_view first);
-
 // "Monday" .. "Sunday" for a valid date; empty otherwise.
 [[nodiscard]] std::string_view weekdayName(Date d);
 
 struct UpcomingBirthday {
     Date day = kNoDate;  // the coming birthday
-    std::string name;    // listName()
+    std::string name;    // listName() (data/PersonRecord.h)
     int age = 0;         // the age they turn on `day`; 0 when the year of birth is unknown
     // The person as read (names, date of birth), with the place of the record, to open them.
     RecordValues person;
@@ -54,10 +50,5 @@ struct UpcomingReminder {
 // The reminders dated from `today` to `days` days on, in date and time order.
 [[nodiscard]] Result<std::vector<UpcomingReminder>> readUpcomingReminders(
     FileAccessManager& reminders, Date today, int days);
-
-// Puts the whole record of `found` into the Birthday file's record buffer, as a list does
-// for its highlighted person before it calls the form. False when the person is gone.
-[[nodiscard]] bool loadPerson(FileAccessManager& people, const RecordValues& found,
-                              std::int64_t rowid);
 
 }  // namespace ntx

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "data/BirthdayFile.h"
 #include "cards/PersonEntry.h"
+#include "data/BirthdayFile.h"
 #include "platform/store/View.h"
 #include "support/StoreFixture.h"
 

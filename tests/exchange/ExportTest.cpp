@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "exchange/ExchangeFixture.h"
 #include "cards/ExchangeText.h"
-#include "exchange/Export.h"
 #include "cards/ICalendarWriter.h"
+#include "exchange/ExchangeFixture.h"
+#include "exchange/Export.h"
 #include "exchange/Import.h"
 
 namespace ntx {

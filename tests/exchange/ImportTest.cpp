@@ -6,10 +6,10 @@
 #include <fstream>
 #include <map>
 
-#include "exchange/ExchangeFixture.h"
 #include "cards/ExchangeText.h"
-#include "exchange/Import.h"
 #include "cards/VCardWriter.h"
+#include "exchange/ExchangeFixture.h"
+#include "exchange/Import.h"
 #include "platform/store/StoreFile.h"
 
 namespace ntx {

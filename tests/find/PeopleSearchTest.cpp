@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string>
 
+#include "find/PeopleReading.h"
 #include "platform/store/SearchKey.h"
 #include "support/OpenStore.h"
-#include "find/PeopleReading.h"
 
 namespace ntx {
 namespace {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string_view>
 
-#include "data/BirthdayFile.h"
 #include "cards/ExchangeText.h"
 #include "cards/PersonSource.h"
+#include "data/BirthdayFile.h"
 #include "platform/format/Text.h"
 #include "support/TempFolder.h"
 

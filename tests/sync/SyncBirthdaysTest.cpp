@@ -9,17 +9,17 @@
 #include <memory>
 #include <random>
 
+#include "cards/ICalendarWriter.h"
 #include "exchange/ExchangeFixture.h"
 #include "exchange/Export.h"
-#include "cards/ICalendarWriter.h"
-#include "sync/SyncBirthdays.h"
-#include "sync/SyncPeople.h"
 #include "platform/dav/CalDavCalendar.h"
 #include "platform/dav/DavBodies.h"
 #include "platform/dav/DavMultistatus.h"
 #include "platform/dav/DavNames.h"
 #include "platform/store/KeptCards.h"
 #include "support/DavServer.h"
+#include "sync/SyncBirthdays.h"
+#include "sync/SyncPeople.h"
 
 namespace ntx {
 namespace {
@@ -71,7 +71,7 @@ class SyncBirthdays : public ::testing::TestWithParam<DavServerKind> {
                                        const QStringList& names) {
         DavResult<DavReply> reply =
             other_->send({"PROPFIND", url, dav::propfindBody(names), kXml, depth, {}, false});
-        if (!reply) return reply.error();
+        if (!reply) return reply.failure();
         EXPECT_EQ(reply->status, 207);
         return readMultistatus(reply->body, url);
     }
@@ -301,9 +301,9 @@ TEST_P(SyncBirthdays, AnExistingCalendarOfThatNameIsUsedNotMadeAgain) {
     // Another program's calendar, and one of the name asked for, made by another client.
     DavResult<CalendarInfo> theirs =
         findCalendar(*other_, server_->root(), {}, QStringLiteral("Work"));
-    ASSERT_TRUE(theirs.ok()) << theirs.error().message.toStdString();
+    ASSERT_TRUE(theirs.ok()) << theirs.error();
     DavResult<CalendarInfo> named = findCalendar(*other_, server_->root());
-    ASSERT_TRUE(named.ok()) << named.error().message.toStdString();
+    ASSERT_TRUE(named.ok()) << named.error();
     EXPECT_TRUE(named->created);
     EXPECT_EQ(other_->sent("MKCALENDAR"), 2);
 

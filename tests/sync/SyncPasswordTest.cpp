@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "platform/keyring/Keyring.h"
-#include "sync/SyncPassword.h"
 #include "support/TempFolder.h"
+#include "sync/SyncPassword.h"
 
 namespace ntx {
 namespace {

@@ -12,13 +12,13 @@
 #include <set>
 
 #include "exchange/ExchangeFixture.h"
-#include "sync/SyncPeople.h"
 #include "platform/dav/CardDavCollection.h"
 #include "platform/dav/CardDavDiscovery.h"
 #include "platform/dav/DavBodies.h"
 #include "platform/dav/DavMultistatus.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/DavServer.h"
+#include "sync/SyncPeople.h"
 
 namespace ntx {
 namespace {

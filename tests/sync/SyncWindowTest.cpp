@@ -18,9 +18,6 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include "birthdays/BrowseBirthdays.h"
-#include "sync/SyncPeople.h"
-#include "sync/SyncRunner.h"
-#include "sync/SyncSchedule.h"
 #include "maintenance/AgeFixture.h"
 #include "platform/dav/CalDavCalendar.h"
 #include "platform/dav/CardDavCollection.h"
@@ -29,6 +26,9 @@
 #include "platform/qt/ProgressWindow.h"
 #include "support/DavServer.h"
 #include "support/FrameFixture.h"
+#include "sync/SyncPeople.h"
+#include "sync/SyncRunner.h"
+#include "sync/SyncSchedule.h"
 
 namespace ntx {
 namespace {

@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "platform/settings/SettingsStore.h"
+#include "support/OpenStore.h"
 #include "upcoming/Autostart.h"
 #include "upcoming/BirthdayNotice.h"
 #include "upcoming/BirthdayNotifier.h"
-#include "support/OpenStore.h"
 #include "upcoming/ReminderSettings.h"
 
 namespace ntx {

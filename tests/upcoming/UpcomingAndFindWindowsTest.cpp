@@ -15,10 +15,10 @@
 #include <utility>
 
 #include "birthdays/BrowseBirthdays.h"
-#include "upcoming/BrowseUpcomingBirthdays.h"
 #include "find/PeopleReading.h"
 #include "find/Win_FindPeople.h"
 #include "support/FormFixture.h"
+#include "upcoming/BrowseUpcomingBirthdays.h"
 
 namespace ntx {
 namespace {

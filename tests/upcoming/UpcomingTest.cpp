@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <sstream>
 
+#include "data/PersonRecord.h"
 #include "support/OpenStore.h"
 #include "upcoming/UpcomingCommand.h"
 

@@ -1,6 +1,9 @@
 #pragma once
 // The outcome of everything that can fail below the windows: the value, or the failure with
 // its text for the user. Result<void> (Status) is the outcome of work that gives no value.
+// A layer whose callers act on the kind of failure gives a failure type of its own derived
+// from Failure (the WebDAV client's DavError): its results are Result<T, ThatFailure>, and
+// their failure passes on as a plain Failure wherever only its text matters.
 // Store operations have also reported their failure through the thread's error manager
 // (which showed it, unless it collects; see ErrorManager) before they return it; other
 // callers decide themselves whether and how to show the text.
@@ -25,11 +28,13 @@ struct Failure {
     return Failure{ErrorCode::None, std::move(text)};
 }
 
-template <class T>
+template <class T, class E = Failure>
 class [[nodiscard]] Result {
+    static_assert(std::is_base_of_v<Failure, E>, "a failure type derives from Failure");
+
   public:
-    Result(T value) : value_(std::move(value)) {}              // NOLINT: a value is a success
-    Result(Failure failure) : failure_(std::move(failure)) {}  // NOLINT: and a failure one
+    Result(T value) : value_(std::move(value)) {}        // NOLINT: a value is a success
+    Result(E failure) : failure_(std::move(failure)) {}  // NOLINT: and a failure one
 
     [[nodiscard]] bool ok() const { return value_.has_value(); }
     // Not for Result<bool>, where it could be read as the value: ask ok() or the value.
@@ -37,8 +42,11 @@ class [[nodiscard]] Result {
     [[nodiscard]] const T& value() const& { return *value_; }
     [[nodiscard]] T& value() & { return *value_; }
     [[nodiscard]] T valueOr(T fallback) const { return value_ ? *value_ : std::move(fallback); }
-    [[nodiscard]] const Failure& failure() const { return failure_; }
+    [[nodiscard]] const E& failure() const { return failure_; }
     [[nodiscard]] const std::string& error() const { return failure_.text; }
+    // The kind of failure, for failure types that tell one (DavError::problem).
+    [[nodiscard]] auto problem() const requires requires(const E& e) { e.problem; }
+    { return failure_.problem; }
 
     const T& operator*() const& { return *value_; }
     T& operator*() & { return *value_; }
@@ -56,27 +64,29 @@ class [[nodiscard]] Result {
 
   private:
     std::optional<T> value_;
-    Failure failure_;
+    E failure_;
 };
 
 // Success, or the failure with its text.
-template <>
-class [[nodiscard]] Result<void> {
+template <class E>
+class [[nodiscard]] Result<void, E> {
   public:
-    Result() = default;                                                       // success
-    Result(Failure failure) : failure_(std::move(failure)), failed_(true) {}  // NOLINT
+    Result() = default;                                                 // success
+    Result(E failure) : failure_(std::move(failure)), failed_(true) {}  // NOLINT
 
     [[nodiscard]] bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
-    [[nodiscard]] const Failure& failure() const { return failure_; }
+    [[nodiscard]] const E& failure() const { return failure_; }
     [[nodiscard]] const std::string& error() const { return failure_.text; }
+    [[nodiscard]] auto problem() const requires requires(const E& e) { e.problem; }
+    { return failure_.problem; }
 
     friend void PrintTo(const Result& r, std::ostream* os) {
         *os << (r.ok() ? std::string("ok") : "failure: " + r.failure_.text);
     }
 
   private:
-    Failure failure_;
+    E failure_;
     bool failed_ = false;
 };
 

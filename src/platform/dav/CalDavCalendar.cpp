@@ -40,12 +40,12 @@ DavResult<CalendarInfo> createCalendar(DavHttp& http, const QUrl& home, const QS
         QStringLiteral("Creating the calendar \"%1\" in %2").arg(name, dav::shownUrl(home));
     DavResult<DavReply> made =
         http.send({"MKCALENDAR", url, dav::mkcalendarBody(name), dav::kXmlType, {}, {}, false});
-    if (!made) return made.error();
+    if (!made) return made.failure();
     if (made->status != 201) {
         if (made->status == 401) return replyError(*made, what);
         DavResult<DavReply> mkcol = http.send(
             {"MKCOL", url, dav::mkcalendarBody(name, true), dav::kXmlType, {}, {}, false});
-        if (!mkcol) return mkcol.error();
+        if (!mkcol) return mkcol.failure();
         if (mkcol->status != 201) return replyError(*made, what);
     }
     DavResult<CalendarInfo> calendar = readCalendar(http, url);
@@ -57,7 +57,7 @@ DavResult<CalendarInfo> createCalendar(DavHttp& http, const QUrl& home, const QS
 
 DavResult<CalendarInfo> readCalendar(DavHttp& http, const QUrl& url) {
     DavResult<DavResource> r = describeAt(http, url, kCalendarProperties, lookingAt(url));
-    if (!r) return r.error();
+    if (!r) return r.failure();
     if (!hasResourceType(*r, dav::kCalendar))
         return DavError{DavProblem::NotFound,
                         QStringLiteral("%1 is not a calendar.").arg(dav::shownUrl(url))};
@@ -69,11 +69,11 @@ DavResult<CalendarInfo> findCalendar(DavHttp& http, const QUrl& account, const Q
     const QStringList properties = startProperties(kCalendars);
     DavResult<DavResource> first = describeAt(http, account, properties, lookingAt(account));
     DavResult<QUrl> home = findHome(http, account, first, properties, kCalendars);
-    if (!home) return home.error();
+    if (!home) return home.failure();
 
     DavResult<DavMultistatus> members =
         propfindAt(http, *home, "1", kCalendarProperties, lookingAt(*home));
-    if (!members) return members.error();
+    if (!members) return members.failure();
     std::optional<CalendarInfo> named;
     for (const DavResource& r : members->resources) {
         if (!hasResourceType(r, dav::kCalendar)) continue;

@@ -28,7 +28,7 @@ QString CardDavCollection::pathForNew(const QString& uid) const {
 
 DavResult<std::vector<CardVersion>> CardDavCollection::list() {
     DavResult<std::vector<DavMember>> members = cards_.list();
-    if (!members) return members.error();
+    if (!members) return members.failure();
     std::vector<CardVersion> cards;
     cards.reserve(members->size());
     for (DavMember& m : *members) cards.push_back({std::move(m.path), std::move(m.etag)});
@@ -38,10 +38,10 @@ DavResult<std::vector<CardVersion>> CardDavCollection::list() {
 DavResult<QString> CardDavCollection::syncToken() {
     DavResult<DavReply> reply = http_.send(
         {"PROPFIND", url_, dav::propfindBody({dav::kSyncToken}), dav::kXmlType, "0", {}, false});
-    if (!reply) return reply.error();
+    if (!reply) return reply.failure();
     if (reply->status != 207) return replyError(*reply, QStringLiteral("Reading the address book"));
     DavResult<DavMultistatus> found = readMultistatus(reply->body, url_);
-    if (!found) return found.error();
+    if (!found) return found.failure();
     return found->resources.empty() ? QString()
                                     : found->resources.front().text(dav::kSyncToken).trimmed();
 }
@@ -50,7 +50,7 @@ DavResult<QString> CardDavCollection::changesPart(const QString& token, Collecti
                                                   bool& more) {
     DavResult<DavReply> reply =
         http_.send({"REPORT", url_, dav::syncCollectionBody(token), dav::kXmlType, "0", {}, false});
-    if (!reply) return reply.error();
+    if (!reply) return reply.failure();
     if (reply->status != 207) {
         if (reply->body.contains("valid-sync-token"))
             return DavError{DavProblem::TokenInvalid,
@@ -58,7 +58,7 @@ DavResult<QString> CardDavCollection::changesPart(const QString& token, Collecti
         return replyError(*reply, QStringLiteral("Asking the address book for its changes"));
     }
     DavResult<DavMultistatus> found = readMultistatus(reply->body, url_);
-    if (!found) return found.error();
+    if (!found) return found.failure();
     const QString self = dav::noSlash(davPath(url_));
     more = false;
     for (const DavResource& r : found->resources) {
@@ -81,7 +81,7 @@ DavResult<CollectionChanges> CardDavCollection::changesSince(const QString& toke
     QString from = token;
     for (bool more = true; more;) {
         DavResult<QString> next = changesPart(from, changes, more);
-        if (!next) return next.error();
+        if (!next) return next.failure();
         if (more && *next == from)
             return DavError{DavProblem::BadAnswer,
                             QStringLiteral("The server's list of changes does not move on.")};
@@ -101,10 +101,10 @@ DavResult<std::vector<CardText>> CardDavCollection::fetch(const QStringList& pat
                                                 "1",
                                                 {},
                                                 false});
-        if (!reply) return reply.error();
+        if (!reply) return reply.failure();
         if (reply->status != 207) return replyError(*reply, QStringLiteral("Reading cards"));
         DavResult<DavMultistatus> found = readMultistatus(reply->body, url_);
-        if (!found) return found.error();
+        if (!found) return found.failure();
         for (const DavResource& r : found->resources)
             if (!isGoneStatus(r.status) && r.has(dav::kAddressData))
                 cards.push_back({davPath(r.url), r.text(dav::kGetEtag).trimmed().toUtf8(),

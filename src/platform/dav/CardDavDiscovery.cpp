@@ -39,7 +39,7 @@ DavResult<AddressBookInfo> createBook(DavHttp& http, const QUrl& home, const QSt
         QStringLiteral("natalix-%1/").arg(QUuid::createUuid().toString(QUuid::WithoutBraces))));
     DavResult<DavReply> made =
         http.send({"MKCOL", url, dav::mkcolAddressBookBody(name), dav::kXmlType, {}, {}, false});
-    if (!made) return made.error();
+    if (!made) return made.failure();
     if (made->status != 201)
         return replyError(*made, QStringLiteral("Creating the address book \"%1\" in %2")
                                      .arg(name, dav::shownUrl(home)));
@@ -50,7 +50,7 @@ DavResult<AddressBookInfo> createBook(DavHttp& http, const QUrl& home, const QSt
 
 DavResult<AddressBookInfo> readAddressBook(DavHttp& http, const QUrl& url) {
     DavResult<DavResource> r = describeAt(http, url, kBookProperties, lookingAt(url));
-    if (!r) return r.error();
+    if (!r) return r.failure();
     if (!isAddressBook(*r))
         return DavError{DavProblem::NotFound,
                         QStringLiteral("%1 is not an address book.").arg(dav::shownUrl(url))};
@@ -62,17 +62,17 @@ DavResult<CardDavAccount> discoverAddressBooks(DavHttp& http, const QUrl& start,
     DavResult<DavResource> first = describeAt(http, start, kStartProperties, lookingAt(start));
     if (first && isAddressBook(*first)) return CardDavAccount{{}, {bookOf(*first)}, false};
     DavResult<QUrl> home = findHome(http, start, first, kStartProperties, kBooks);
-    if (!home) return home.error();
+    if (!home) return home.failure();
 
     DavResult<DavMultistatus> members =
         propfindAt(http, *home, "1", kBookProperties, lookingAt(*home));
-    if (!members) return members.error();
+    if (!members) return members.failure();
     CardDavAccount account{withTrailingSlash(*home), {}, false};
     for (const DavResource& r : members->resources)
         if (isAddressBook(r)) account.books.push_back(bookOf(r));
     if (!account.books.empty()) return account;
     DavResult<AddressBookInfo> made = createBook(http, account.home, newBookName);
-    if (!made) return made.error();
+    if (!made) return made.failure();
     account.books.push_back(*made);
     account.created = true;
     return account;

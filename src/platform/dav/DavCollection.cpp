@@ -42,11 +42,11 @@ DavResult<std::vector<DavMember>> DavCollection::list() {
                                             "1",
                                             {},
                                             false});
-    if (!reply) return reply.error();
+    if (!reply) return reply.failure();
     if (reply->status != 207)
         return replyError(*reply, QStringLiteral("Reading %1").arg(kind_.collection));
     DavResult<DavMultistatus> found = readMultistatus(reply->body, url_);
-    if (!found) return found.error();
+    if (!found) return found.failure();
     std::vector<DavMember> members;
     const QString self = dav::noSlash(davPath(url_));
     for (const DavResource& r : found->resources) {
@@ -59,7 +59,7 @@ DavResult<std::vector<DavMember>> DavCollection::list() {
 
 DavResult<DavMemberText> DavCollection::get(const QString& path) {
     DavResult<DavReply> reply = http_.send({"GET", at(path), {}, {}, {}, {}, false});
-    if (!reply) return reply.error();
+    if (!reply) return reply.failure();
     if (reply->status != 200)
         return replyError(*reply, QStringLiteral("Reading %1").arg(kind_.member));
     return DavMemberText{path, reply->etag, reply->body};
@@ -68,11 +68,11 @@ DavResult<DavMemberText> DavCollection::get(const QString& path) {
 DavResult<QByteArray> DavCollection::etagOf(const QString& path) {
     DavResult<DavReply> read = http_.send(
         {"PROPFIND", at(path), dav::propfindBody({dav::kGetEtag}), dav::kXmlType, "0", {}, false});
-    if (!read) return read.error();
+    if (!read) return read.failure();
     if (read->status != 207)
         return replyError(*read, QStringLiteral("Reading the version of %1").arg(kind_.member));
     DavResult<DavMultistatus> found = readMultistatus(read->body, at(path));
-    if (!found) return found.error();
+    if (!found) return found.failure();
     if (found->resources.empty() || !found->resources.front().has(dav::kGetEtag))
         return DavError{DavProblem::BadAnswer,
                         QStringLiteral("The server did not tell the version of %1 it stored.")
@@ -84,7 +84,7 @@ DavResult<QByteArray> DavCollection::put(const QString& path, const QByteArray& 
                                          const QByteArray& etag) {
     DavResult<DavReply> reply =
         http_.send({"PUT", at(path), body, kind_.contentType, {}, etag, etag.isEmpty()});
-    if (!reply) return reply.error();
+    if (!reply) return reply.failure();
     if (!isSuccess(reply->status))
         return replyError(*reply, QStringLiteral("Writing %1").arg(kind_.member));
     if (!reply->etag.isEmpty() && !reply->etag.startsWith("W/")) return reply->etag;
@@ -94,7 +94,7 @@ DavResult<QByteArray> DavCollection::put(const QString& path, const QByteArray& 
 
 DavStatus DavCollection::remove(const QString& path, const QByteArray& etag) {
     DavResult<DavReply> reply = http_.send({"DELETE", at(path), {}, {}, {}, etag, false});
-    if (!reply) return reply.error();
+    if (!reply) return reply.failure();
     if (isSuccess(reply->status) || isGoneStatus(reply->status)) return {};
     return replyError(*reply, QStringLiteral("Deleting %1").arg(kind_.member));
 }

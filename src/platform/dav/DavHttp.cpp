@@ -77,7 +77,7 @@ DavHttp::DavHttp(const QString& user, const QString& password, Options options)
 DavHttp::~DavHttp() = default;
 
 DavResult<DavReply> DavHttp::send(const DavRequest& request) {
-    if (DavStatus allowed = checkDavUrl(request.url); !allowed) return allowed.error();
+    if (DavStatus allowed = checkDavUrl(request.url); !allowed) return allowed.failure();
     if (cancelled_) return DavError{DavProblem::Cancelled, QStringLiteral("Cancelled.")};
     ++sent_[request.method];
     std::unique_ptr<QNetworkReply> reply(network_->sendCustomRequest(

@@ -15,7 +15,7 @@ DavResult<QUrl> homeFrom(DavHttp& http, const DavResource& start, const DavHomeK
                         QStringLiteral("%1 shows no %2.").arg(dav::shownUrl(start.url), kind.noun)};
     DavResult<DavResource> p =
         describeAt(http, principal, {kind.homeSet}, kind.what.arg(dav::shownUrl(principal)));
-    if (!p) return p.error();
+    if (!p) return p.failure();
     if (QUrl home = firstHref(*p, kind.homeSet); home.isValid()) return home;
     return DavError{DavProblem::NotFound,
                     QStringLiteral("%1 has no %2 home.").arg(dav::shownUrl(principal), kind.noun)};
@@ -32,7 +32,7 @@ DavResult<DavMultistatus> propfindAt(DavHttp& http, const QUrl& url, const QByte
                                      const QStringList& names, const QString& what) {
     DavResult<DavReply> reply = http.sendFollowing(
         {"PROPFIND", url, dav::propfindBody(names), dav::kXmlType, depth, {}, false});
-    if (!reply) return reply.error();
+    if (!reply) return reply.failure();
     if (reply->status != 207) return replyError(*reply, what);
     return readMultistatus(reply->body, reply->url);
 }
@@ -40,7 +40,7 @@ DavResult<DavMultistatus> propfindAt(DavHttp& http, const QUrl& url, const QByte
 DavResult<DavResource> describeAt(DavHttp& http, const QUrl& url, const QStringList& names,
                                   const QString& what) {
     DavResult<DavMultistatus> found = propfindAt(http, url, "0", names, what);
-    if (!found) return found.error();
+    if (!found) return found.failure();
     if (found->resources.empty())
         return DavError{DavProblem::BadAnswer,
                         QStringLiteral("%1 did not describe itself.").arg(dav::shownUrl(url))};
@@ -69,7 +69,7 @@ QStringList startProperties(const DavHomeKind& kind, const QStringList& more) {
 
 DavResult<QUrl> findHome(DavHttp& http, const QUrl& startUrl, const DavResult<DavResource>& start,
                          const QStringList& properties, const DavHomeKind& kind) {
-    DavResult<QUrl> home = start ? homeFrom(http, *start, kind) : DavResult<QUrl>(start.error());
+    DavResult<QUrl> home = start ? homeFrom(http, *start, kind) : DavResult<QUrl>(start.failure());
     if (home || endsDiscovery(home.problem())) return home;
     // The service's own entry point when the address leads nowhere itself.
     const QUrl known = startUrl.resolved(QUrl(kind.wellKnown));

@@ -4,8 +4,6 @@
 // delete means "already gone") and a message for the user.
 
 #include <QString>
-#include <optional>
-#include <utility>
 
 #include "platform/base/Result.h"
 
@@ -27,51 +25,20 @@ enum class DavProblem {
     Cancelled,
 };
 
-struct DavError {
+// A failure of a request: its kind and, as every failure, its message for the user.
+struct DavError : Failure {
+    DavError() = default;
+    DavError(DavProblem kind, const QString& message)
+        : Failure{ErrorCode::None, message.toStdString()}, problem(kind) {}
+
     DavProblem problem = DavProblem::None;
-    QString message;
 
-    // The error as the layers above report failures: its message for the user.
-    [[nodiscard]] Failure failure() const { return ntx::failure(message.toStdString()); }
+    [[nodiscard]] QString message() const { return QString::fromStdString(text); }
 };
 
+// The outcome of a request: the value, or the DavError.
 template <class T>
-class [[nodiscard]] DavResult {
-  public:
-    DavResult(T value) : value_(std::move(value)) {}         // NOLINT: a value is a success
-    DavResult(DavError error) : error_(std::move(error)) {}  // NOLINT: and an error a failure
-
-    [[nodiscard]] bool ok() const { return value_.has_value(); }
-    explicit operator bool() const { return ok(); }
-    [[nodiscard]] const T& value() const& { return *value_; }
-    [[nodiscard]] T& value() & { return *value_; }
-    [[nodiscard]] const DavError& error() const { return error_; }
-    [[nodiscard]] DavProblem problem() const { return error_.problem; }
-    const T& operator*() const& { return *value_; }
-    T& operator*() & { return *value_; }
-    const T* operator->() const { return &*value_; }
-    T* operator->() { return &*value_; }
-
-  private:
-    std::optional<T> value_;
-    DavError error_;
-};
-
-template <>
-class [[nodiscard]] DavResult<void> {
-  public:
-    DavResult() = default;                                   // success
-    DavResult(DavError error) : error_(std::move(error)) {}  // NOLINT: a failure
-
-    [[nodiscard]] bool ok() const { return error_.problem == DavProblem::None; }
-    explicit operator bool() const { return ok(); }
-    [[nodiscard]] const DavError& error() const { return error_; }
-    [[nodiscard]] DavProblem problem() const { return error_.problem; }
-
-  private:
-    DavError error_;
-};
-
-using DavStatus = DavResult<void>;
+using DavResult = Result<T, DavError>;
+using DavStatus = Result<void, DavError>;
 
 }  // namespace ntx

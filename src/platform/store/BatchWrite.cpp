@@ -103,8 +103,8 @@ RecordReplacer::RecordReplacer(const SqliteDatabase& db, const FileDef& def) : d
     if (ready_ && !sortedFields(def).empty())
         ready_ = prepared(keys_, db, setSortKeysSql(def), ErrorCode::RecordUpdateError);
     if (ready_)
-        ready_ = prepared(remove_, db, "DELETE FROM " + quoteIdentifier(def.label) +
-                                           " WHERE _rowid_ = ?1",
+        ready_ = prepared(remove_, db,
+                          "DELETE FROM " + quoteIdentifier(def.label) + " WHERE _rowid_ = ?1",
                           ErrorCode::RecordDeleteError);
 }
 

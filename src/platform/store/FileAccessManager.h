@@ -101,4 +101,20 @@ class FileAccessManager {
     bool batch_ = false;  // inside beginTransaction() .. commitTransaction()
 };
 
+// Opens a file for as long as it lives (one read, one pass) and closes it again.
+class OpenFor {
+  public:
+    explicit OpenFor(FileAccessManager& file) : file_(file), opened_(file.open()) {}
+    ~OpenFor() {
+        if (opened_) file_.close();
+    }
+    OpenFor(const OpenFor&) = delete;
+    OpenFor& operator=(const OpenFor&) = delete;
+    [[nodiscard]] const Status& status() const { return opened_; }
+
+  private:
+    FileAccessManager& file_;
+    Status opened_;
+};
+
 }  // namespace ntx

@@ -89,8 +89,7 @@ TEST(CalDavCalendar, AServerThatRefusesMkcalendarGetsTheCalendarByExtendedMkcol)
         DavHttp http(QStringLiteral("anna"), QStringLiteral("pw"));
         DavResult<CalendarInfo> found = findCalendar(http, server.root());
         EXPECT_EQ(found.problem(), c.problem);
-        EXPECT_TRUE(found.error().message.contains(QString::fromUtf8(c.says)))
-            << found.error().message.toStdString();
+        EXPECT_TRUE(found.failure().message().contains(QString::fromUtf8(c.says))) << found.error();
         const QList<QByteArray> methods = methodsOf(server.asked());
         ASSERT_GE(methods.size(), 3);
         EXPECT_EQ(methods.mid(3).join(' '), c.methods);

@@ -31,7 +31,7 @@ class CardDavClient : public ::testing::TestWithParam<DavServerKind> {
     // The account's address book, made by the first discovery.
     CardDavCollection book() {
         DavResult<CardDavAccount> account = discoverAddressBooks(*http_, server_->root());
-        EXPECT_TRUE(account.ok()) << account.error().message.toStdString();
+        EXPECT_TRUE(account.ok()) << account.error();
         if (!account) throw std::runtime_error("no address book");
         return CardDavCollection(*http_, account->books.front().url);
     }
@@ -42,7 +42,7 @@ class CardDavClient : public ::testing::TestWithParam<DavServerKind> {
 
 TEST_P(CardDavClient, DiscoveryMakesOneAddressBookAndFindsItFromAnyOfItsAddresses) {
     DavResult<CardDavAccount> first = discoverAddressBooks(*http_, server_->root());
-    ASSERT_TRUE(first.ok()) << first.error().message.toStdString();
+    ASSERT_TRUE(first.ok()) << first.error();
     EXPECT_TRUE(first->created);
     ASSERT_EQ(first->books.size(), 1u);
     const AddressBookInfo made = first->books.front();
@@ -53,7 +53,7 @@ TEST_P(CardDavClient, DiscoveryMakesOneAddressBookAndFindsItFromAnyOfItsAddresse
     for (const QUrl& start : {server_->root(), first->home, made.url}) {
         SCOPED_TRACE(start.toString().toStdString());
         DavResult<CardDavAccount> again = discoverAddressBooks(*http_, start);
-        ASSERT_TRUE(again.ok()) << again.error().message.toStdString();
+        ASSERT_TRUE(again.ok()) << again.error();
         EXPECT_FALSE(again->created);
         ASSERT_EQ(again->books.size(), 1u);
         EXPECT_EQ(davPath(again->books.front().url), davPath(made.url));
@@ -65,19 +65,19 @@ TEST_P(CardDavClient, ACardIsWrittenOrDeletedOnlyOverTheVersionLastSeen) {
     CardDavCollection b = book();
     const QString path = b.pathForNew(QStringLiteral("0d3c7e0a-1"));
     DavResult<QByteArray> v1 = b.put(path, card(QStringLiteral("0d3c7e0a-1"), "Ann"), {});
-    ASSERT_TRUE(v1.ok()) << v1.error().message.toStdString();
+    ASSERT_TRUE(v1.ok()) << v1.error();
     ASSERT_FALSE(v1->isEmpty());
 
     // A second "new" card at the same place, and a change over a version that is gone.
     EXPECT_EQ(b.put(path, card(QStringLiteral("0d3c7e0a-1"), "Other"), {}).problem(),
               DavProblem::PreconditionFailed);
     DavResult<QByteArray> v2 = b.put(path, card(QStringLiteral("0d3c7e0a-1"), "Ann B"), *v1);
-    ASSERT_TRUE(v2.ok()) << v2.error().message.toStdString();
+    ASSERT_TRUE(v2.ok()) << v2.error();
     EXPECT_NE(*v2, *v1);
     const DavResult<QByteArray> stale =
         b.put(path, card(QStringLiteral("0d3c7e0a-1"), "Lost"), *v1);
     EXPECT_EQ(stale.problem(), DavProblem::PreconditionFailed);
-    EXPECT_TRUE(stale.error().message.contains(QStringLiteral("412")));
+    EXPECT_TRUE(stale.failure().message().contains(QStringLiteral("412")));
     EXPECT_EQ(b.remove(path, *v1).problem(), DavProblem::PreconditionFailed);
 
     DavResult<std::vector<CardText>> kept = b.fetch({path});
@@ -105,13 +105,13 @@ TEST_P(CardDavClient, CardsComeBackWithEveryPropertyAndInBatches) {
         const QString path = b.pathForNew(uid);
         DavResult<QByteArray> etag =
             b.put(path, card(uid, QStringLiteral("Person %1").arg(i), i == 0 ? foreign : ""), {});
-        ASSERT_TRUE(etag.ok()) << etag.error().message.toStdString();
+        ASSERT_TRUE(etag.ok()) << etag.error();
         written.push_back({path, *etag});
         paths << path;
     }
 
     DavResult<std::vector<CardVersion>> listed = b.list();
-    ASSERT_TRUE(listed.ok()) << listed.error().message.toStdString();
+    ASSERT_TRUE(listed.ok()) << listed.error();
     auto byPath = [](const CardVersion& x, const CardVersion& y) { return x.path < y.path; };
     std::sort(listed->begin(), listed->end(), byPath);
     std::sort(written.begin(), written.end(), byPath);
@@ -123,7 +123,7 @@ TEST_P(CardDavClient, CardsComeBackWithEveryPropertyAndInBatches) {
 
     DavResult<std::vector<CardText>> cards =
         b.fetch(paths + QStringList{b.pathForNew(QStringLiteral("never-written"))});
-    ASSERT_TRUE(cards.ok()) << cards.error().message.toStdString();
+    ASSERT_TRUE(cards.ok()) << cards.error();
     ASSERT_EQ(cards->size(), written.size());
     const auto first = std::find_if(cards->begin(), cards->end(),
                                     [&](const CardText& c) { return c.path == paths.front(); });
@@ -144,7 +144,7 @@ TEST_P(CardDavClient, ChangesSinceATokenNameWhatWasAddedChangedAndDeleted) {
         etags[i] = *e;
     }
     DavResult<CollectionChanges> all = b.changesSince({});
-    ASSERT_TRUE(all.ok()) << all.error().message.toStdString();
+    ASSERT_TRUE(all.ok()) << all.error();
     EXPECT_EQ(all->changed.size(), 3u);
     EXPECT_TRUE(all->removed.isEmpty());
     ASSERT_FALSE(all->token.isEmpty());
@@ -157,7 +157,7 @@ TEST_P(CardDavClient, ChangesSinceATokenNameWhatWasAddedChangedAndDeleted) {
     ASSERT_TRUE(b.remove(paths[2], etags[2]).ok());
 
     DavResult<CollectionChanges> since = b.changesSince(all->token);
-    ASSERT_TRUE(since.ok()) << since.error().message.toStdString();
+    ASSERT_TRUE(since.ok()) << since.error();
     QStringList changedPaths;
     for (const CardVersion& c : since->changed) changedPaths << c.path;
     changedPaths.sort();
@@ -185,8 +185,7 @@ TEST_P(CardDavClient, ChangesSinceATokenNameWhatWasAddedChangedAndDeleted) {
     // are made up: the sync then compares the whole list.
     EXPECT_FALSE(unknown.ok());
     if (server_->kind() == DavServerKind::Radicale) {
-        EXPECT_EQ(unknown.problem(), DavProblem::TokenInvalid)
-            << unknown.error().message.toStdString();
+        EXPECT_EQ(unknown.problem(), DavProblem::TokenInvalid) << unknown.error();
     }
 }
 
@@ -196,7 +195,7 @@ TEST_P(CardDavClient, AWrongPasswordStopsTheDiscoveryWithItsReason) {
     const DavResult<CardDavAccount> account = discoverAddressBooks(wrong, server_->root());
     ASSERT_FALSE(account.ok());
     EXPECT_EQ(account.problem(), DavProblem::Unauthorized);
-    EXPECT_TRUE(account.error().message.contains(QStringLiteral("user name or password")));
+    EXPECT_TRUE(account.failure().message().contains(QStringLiteral("user name or password")));
     EXPECT_EQ(wrong.sent("MKCOL"), 0);
 }
 

@@ -15,7 +15,7 @@ namespace {
 using test::CannedHttpServer;
 
 QString text(const DavError& e) {
-    return e.message;
+    return e.message();
 }
 
 TEST(DavFailures, NonsenseAnswersEndTheDiscoveryWithTheirReason) {

@@ -13,7 +13,7 @@ const QUrl kBase(QStringLiteral("https://dav.example.org/user/book/"));
 
 DavMultistatus read(const char* xml) {
     DavResult<DavMultistatus> r = readMultistatus(QByteArray(xml), kBase);
-    EXPECT_TRUE(r.ok()) << r.error().message.toStdString();
+    EXPECT_TRUE(r.ok()) << r.error();
     return r.ok() ? r.value() : DavMultistatus{};
 }
 
@@ -90,7 +90,7 @@ TEST(DavMultistatus, AnythingButAMultistatusIsABadAnswer) {
         const DavResult<DavMultistatus> r = readMultistatus(QByteArray(xml), kBase);
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.problem(), DavProblem::BadAnswer);
-        EXPECT_TRUE(r.error().message.contains(QStringLiteral("dav.example.org")));
+        EXPECT_TRUE(r.failure().message().contains(QStringLiteral("dav.example.org")));
     }
 }
 
@@ -145,14 +145,14 @@ TEST(DavUrlPolicy, PlainHttpOnlyToThisComputer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         const DavStatus s = checkDavUrl(QUrl(QString::fromLatin1(c.url)));
-        EXPECT_EQ(s.ok(), c.allowed) << s.error().message.toStdString();
+        EXPECT_EQ(s.ok(), c.allowed) << s.error();
         if (!s.ok()) {
             EXPECT_EQ(s.problem(), DavProblem::Refused);
         }
     }
     const DavStatus plain = checkDavUrl(QUrl(QStringLiteral("http://dav.example.org/")));
-    EXPECT_TRUE(plain.error().message.contains(QStringLiteral("unencrypted")));
-    EXPECT_TRUE(plain.error().message.contains(QStringLiteral("https")));
+    EXPECT_TRUE(plain.failure().message().contains(QStringLiteral("unencrypted")));
+    EXPECT_TRUE(plain.failure().message().contains(QStringLiteral("https")));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// A person as the lists name them and hand them to the entry form: the name a list shows, the
+// whole record put into the Birthday file's buffer for the form, and the form's procedure.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/store/FileAccessManager.h"
+#include "platform/store/RecordBuffer.h"
+
+namespace ntx {
+
+// The procedure of the person's entry form, which a window that is not a birthday list starts
+// for the person it shows.
+inline constexpr const char* kPersonFormProcedure = "UpdateBirthdays";
+
+// The name of a person as the birthday list shows it: "Last, First", or the one of the two
+// that is given.
+[[nodiscard]] std::string listName(std::string_view last, std::string_view first);
+
+// Puts the whole record of `found` into the Birthday file's record buffer, as a list does
+// for its highlighted person before it calls the form. False when the person is gone.
+[[nodiscard]] bool loadPerson(FileAccessManager& people, const RecordValues& found,
+                              std::int64_t rowid);
+
+}  // namespace ntx

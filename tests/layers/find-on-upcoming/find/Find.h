@@ -1,0 +1,1 @@
+#include "upcoming/UpcomingBirthdays.h"

@@ -1,0 +1,4 @@
+#pragma once
+inline int close(void* db) {
+    return sqlite3_close(db);
+}
