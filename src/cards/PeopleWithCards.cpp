@@ -7,6 +7,7 @@
 
 #include "cards/KeptCardText.h"
 #include "cards/VCardWriter.h"
+#include "data/PersonRecord.h"
 
 namespace ntx {
 namespace {

@@ -57,7 +57,7 @@ Status PeopleWriter::add(const RecordValues& person, const KeptCard& card) {
 
 Status PeopleWriter::remove(std::int64_t rowid) {
     if (!status_) return status_.failure();
-    if (Result<bool> removed = replacer_.remove(rowid); !removed) status_ = removed.failure();
+    if (Result<bool> removed = replacer_.remove(rowid); !removed.ok()) status_ = removed.failure();
     return status_;
 }
 

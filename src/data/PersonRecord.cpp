@@ -13,6 +13,13 @@ std::string listName(std::string_view last, std::string_view first) {
     return std::string(l) + ", " + std::string(f);
 }
 
+ViewOptions birthdayTabPeople(int tab) {
+    if (tab == 1) return {birkey::ByAgeKey, "", 0, {}};
+    if (tab >= 2 && tab <= 13)
+        return {birkey::BirthdayMonthKey, "MONTH(BIR:DOB) = " + std::to_string(tab - 1), 0, {}};
+    return {birkey::NameKey, "", 0, {}};
+}
+
 bool loadPerson(FileAccessManager& people, const RecordValues& found, std::int64_t rowid) {
     const OpenFor open(people);
     if (!open.status()) return false;

@@ -214,13 +214,6 @@ ExportSummary ExportPass::finish(bool stopped) {
     return summary_;
 }
 
-ViewOptions birthdayTabPeople(int tab) {
-    if (tab == 1) return {birkey::ByAgeKey, "", 0, {}};
-    if (tab >= 2 && tab <= 13)
-        return {birkey::BirthdayMonthKey, "MONTH(BIR:DOB) = " + std::to_string(tab - 1), 0, {}};
-    return {birkey::NameKey, "", 0, {}};
-}
-
 ExportSummary exportPeople(FileAccessManager& people, FileAccessManager& reminders,
                            const ExportRequest& request, const ExchangeProgress& progress) {
     ExportPass pass(people, reminders, request);

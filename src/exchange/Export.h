@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/PersonRecord.h"
 #include "exchange/ExchangeFormat.h"
 #include "platform/store/BatchWrite.h"
 #include "platform/store/FileAccessManager.h"
@@ -100,9 +101,5 @@ class ExportPass {
 
 // "123 people written to FILE." and what was left out, "|" between lines.
 [[nodiscard]] std::string exportReport(const ExportSummary& summary, const ExportRequest& request);
-
-// The people of a birthday list tab: 0 by name, 1 by age, 2 to 13 born in January to
-// December; the order and selection the list shows.
-[[nodiscard]] ViewOptions birthdayTabPeople(int tab);
 
 }  // namespace ntx

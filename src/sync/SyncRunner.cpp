@@ -34,8 +34,9 @@ bool SyncRunner::start(const SyncAccount& account) {
             Qt::QueuedConnection);
     };
     worker_ = std::make_unique<DavWorker>(
-        account.user, account.password, [this, &people, account, today, tell](DavHttp& http) {
-            summary_ = syncAccount(people, http, account, today, tell);
+        account.user, account.password,
+        [this, &people, account, today, tell, work = work_](DavHttp& http) {
+            summary_ = work(people, http, account, today, tell);
         });
     connect(worker_.get(), &DavWorker::finished, this, &SyncRunner::ended);
     worker_->start();

@@ -7,6 +7,7 @@
 // waits for it to stop.
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 #include "data/AppContext.h"
@@ -15,6 +16,7 @@
 
 namespace ntx {
 
+class DavHttp;
 class DavWorker;
 
 class SyncRunner : public QObject {
@@ -24,6 +26,13 @@ class SyncRunner : public QObject {
     ~SyncRunner() override;
     SyncRunner(const SyncRunner&) = delete;
     SyncRunner& operator=(const SyncRunner&) = delete;
+
+    // What a sync does on its thread: syncAccount(); tests give a stand-in that needs no
+    // server, to try the windows that start syncs and show their results.
+    using Work = std::function<SyncSummary(FileAccessManager& people, DavHttp& http,
+                                           const SyncAccount& account, Date today,
+                                           const SyncProgress& progress)>;
+    void useWork(Work work) { work_ = std::move(work); }
 
     [[nodiscard]] bool busy() const { return worker_ != nullptr; }
     // Starts a sync with `account` (its password included); false when one is under way.
@@ -43,6 +52,7 @@ class SyncRunner : public QObject {
     void ended();
 
     AppContext& app_;
+    Work work_ = syncAccount;
     std::unique_ptr<DavWorker> worker_;
     ThreadContext* files_ = nullptr;  // the sync's own thread of files
     SyncSummary summary_;

@@ -21,6 +21,17 @@ class CannedHttpServer {
         QByteArray method;
         QByteArray path;
         QByteArray body;
+        QByteArray headers;  // the header lines as they came
+
+        // The value of header `name` (any case); empty when it did not come.
+        [[nodiscard]] QByteArray header(const QByteArray& name) const {
+            for (const QByteArray& line : headers.split('\n')) {
+                const qsizetype colon = line.indexOf(':');
+                if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower())
+                    return line.mid(colon + 1).trimmed();
+            }
+            return {};
+        }
     };
     // The whole answer to a request; an empty one never answers.
     using Answer = std::function<QByteArray(const Request&)>;
@@ -67,7 +78,7 @@ class CannedHttpServer {
                 length = line.mid(15).trimmed().toLongLong();
         if (in.size() < end + 4 + length) return;
         const QList<QByteArray> first = in.left(in.indexOf("\r\n")).split(' ');
-        asked_.push_back({first.value(0), first.value(1), in.mid(end + 4, length)});
+        asked_.push_back({first.value(0), first.value(1), in.mid(end + 4, length), in.left(end)});
         pending_.remove(s);
         const QByteArray answer = answer_(asked_.back());
         if (answer.isEmpty()) return;

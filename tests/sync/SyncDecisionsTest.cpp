@@ -133,7 +133,7 @@ TEST(SyncDecisions, TheMergeTakesEachFieldFromTheSideThatChangedItAndThisCompute
         EXPECT_EQ(get(m.person, c.field).text, c.merged.text);
         EXPECT_EQ(get(m.person, c.field).number, c.merged.number);
         EXPECT_EQ(m.conflict(), c.conflict);
-        if (c.conflict) EXPECT_EQ(m.conflicts, std::vector<int>{c.field});
+        EXPECT_EQ(m.conflicts, c.conflict ? std::vector<int>{c.field} : std::vector<int>{});
         EXPECT_EQ(m.changedHere, c.changedHere);
     }
 }

@@ -1,30 +1,32 @@
-// The sync window of the File menu: the account it loads and saves (the password only in the
-// keyring, here a stand-in), its test of the connection and "Sync now" against a Radicale
-// started on 127.0.0.1.
+// The sync window of the File menu and the frame's one sync: the account the window loads
+// and saves (the password only in the keyring, here a stand-in), its test of the connection
+// against a scripted address book on 127.0.0.1, and what "Sync now", Cancel and the automatic
+// sync start and show, with a stand-in for the sync's work. The sync itself is tried against
+// real servers in SyncPeopleTest and SyncBirthdaysTest.
 #include "sync/Win_SyncSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include <QCheckBox>
-#include <QSpinBox>
-#include <QTabBar>
 #include "birthdays/BrowseBirthdays.h"
 #include "maintenance/AgeFixture.h"
-#include "platform/dav/CalDavCalendar.h"
-#include "platform/dav/CardDavCollection.h"
-#include "platform/dav/CardDavDiscovery.h"
+#include "platform/dav/DavHttp.h"
 #include "platform/keyring/Keyring.h"
 #include "platform/qt/ProgressWindow.h"
-#include "support/DavServer.h"
+#include "support/CannedHttpServer.h"
 #include "support/FrameFixture.h"
 #include "sync/SyncPeople.h"
 #include "sync/SyncRunner.h"
@@ -68,8 +70,7 @@ struct SyncWindowFixture : test::FrameFixture {
     QString lastSync() const { return window->findChild<QLabel*>("LOC:LASTSYNC")->text(); }
     // Lets the window's network thread run until its message is shown.
     bool waitForMessage(std::size_t count) const {
-        for (int i = 0; i < 600 && ui.messages.shown.size() < count; ++i) QTest::qWait(50);
-        return ui.messages.shown.size() >= count;
+        return QTest::qWaitFor([&] { return ui.messages.shown.size() >= count; }, 30000);
     }
     std::string ini() const {
         std::ifstream in(folder / "NTX.ini");
@@ -91,20 +92,13 @@ struct SyncWindowFixture : test::FrameFixture {
         ASSERT_TRUE(people.commitTransaction());
         people.close();
     }
-    void enterAccount(const test::DavServer& server) const {
-        type("LOC:SYNCURL", server.root().toString());
-        type("LOC:SYNCUSER", server.user());
-        type("LOC:SYNCPASSWORD", server.password());
+    void enterAccount(const QUrl& url) const {
+        type("LOC:SYNCURL", url.toString());
+        type("LOC:SYNCUSER", "anna");
+        type("LOC:SYNCPASSWORD", "secret");
     }
-    // The cards another client finds in the account's one address book.
-    static std::size_t cardsOnServer(const test::DavServer& server) {
-        DavHttp other(server.user(), server.password());
-        DavResult<CardDavAccount> account = discoverAddressBooks(other, server.root());
-        if (!account.ok() || account->books.size() != 1) return 0;
-        CardDavCollection book(other, account->books[0].url);
-        DavResult<std::vector<CardVersion>> cards = book.list();
-        return cards.ok() ? cards->size() : 0;
-    }
+    // The sync's work from now on: `work` instead of a sync with a server.
+    void standIn(SyncRunner::Work work) const { runner->useWork(std::move(work)); }
 
     std::map<QString, QString> kept;
     SyncRunner* runner = nullptr;
@@ -178,64 +172,96 @@ TEST(SyncWindow, RefusesAnAddressThePasswordWouldCrossTheNetworkInTheClearTo) {
     EXPECT_TRUE(f.kept.empty());
 }
 
-TEST(SyncWindow, TestsTheConnectionAndSyncsAPersonUpWithTheResultShown) {
-    test::DavServer server(test::DavServerKind::Radicale);
+// An address book at /book/ that answers anna with the password "secret" only.
+QByteArray scriptedBook(const test::CannedHttpServer::Request& r) {
+    if (r.header("Authorization") != "Basic " + QByteArray("anna:secret").toBase64())
+        return test::CannedHttpServer::answer(401, "text/plain", "Who are you?");
+    return test::CannedHttpServer::answer(
+        207, "application/xml; charset=utf-8",
+        "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+        "xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:response><d:href>/book/</d:href>"
+        "<d:propstat><d:prop><d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>"
+        "<d:displayname>Anna's book</d:displayname></d:prop>"
+        "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>");
+}
+
+// A sync that sent `added` people up, going through its progress.
+SyncRunner::Work sentUp(int added) {
+    return [added](FileAccessManager&, DavHttp&, const SyncAccount& account, Date,
+                   const SyncProgress& progress) {
+        for (const int percent : {0, 50, 100}) progress(percent);
+        SyncSummary summary;
+        summary.server.added = added;
+        summary.book = account.url;
+        return summary;
+    };
+}
+
+TEST(SyncWindow, TestsTheConnectionAndSyncsWithTheResultShown) {
+    test::CannedHttpServer server(scriptedBook);
+    const QUrl book = server.root().resolved(QUrl(QStringLiteral("book/")));
     SyncWindowFixture f;
-    FileAccessManager& people = f.first.files().birthdays();
-    ASSERT_TRUE(people.open());
-    test::addAged(people, {.last = "Zimmermann",
-                           .dob = test::ymd(1980, 5, 1),
-                           .age = 20,
-                           .asAt = test::ymd(2000, 1, 1)});
-    people.close();
     ASSERT_NE(f.open(), nullptr);
-    f.type("LOC:SYNCURL", server.root().toString());
-    f.type("LOC:SYNCUSER", server.user());
+    f.enterAccount(book);
     f.type("LOC:SYNCPASSWORD", "wrong");
     f.click("TESTCONNECTION");
     ASSERT_TRUE(f.waitForMessage(1));
     EXPECT_EQ(f.ui.messages.shown[0].icon, MessageIcon::Exclamation);
     EXPECT_NE(f.ui.messages.shown[0].text.find("The connection failed"), std::string::npos);
 
-    f.type("LOC:SYNCPASSWORD", server.password());
+    f.type("LOC:SYNCPASSWORD", "secret");
     f.click("TESTCONNECTION");
     ASSERT_TRUE(f.waitForMessage(2));
     EXPECT_EQ(f.ui.messages.shown[1].icon, MessageIcon::Information) << f.ui.messages.shown[1].text;
-    EXPECT_NE(f.ui.messages.shown[1].text.find("The connection works"), std::string::npos);
+    EXPECT_NE(f.ui.messages.shown[1].text.find("The connection works. Address books: Anna's book"),
+              std::string::npos)
+        << f.ui.messages.shown[1].text;
 
+    SyncAccount synced;
+    f.standIn([&synced](FileAccessManager& people, DavHttp& http, const SyncAccount& account,
+                        Date today, const SyncProgress& progress) {
+        synced = account;
+        return sentUp(1)(people, http, account, today, progress);
+    });
     f.click("SYNCNOW");
     ASSERT_TRUE(f.waitForMessage(3));
+    EXPECT_EQ(synced.url, book);
+    EXPECT_EQ(synced.user, "anna");
+    EXPECT_EQ(synced.password, "secret");
     const MessageRequest& summary = f.ui.messages.shown[2];
     EXPECT_EQ(summary.caption, "Sync complete...") << summary.text;
     EXPECT_NE(summary.text.find("server: 1 added, 0 changed, 0 deleted"), std::string::npos);
     EXPECT_NE(f.lastSync().indexOf("server: 1 added"), -1) << f.lastSync().toStdString();
     EXPECT_NE(f.settings.fetchValue("Sync", "LastResult").value_or("").find("server: 1 added"),
               std::string::npos);
-    EXPECT_EQ(f.settings.fetchValue("Sync", "URL"), server.root().toString().toStdString());
-    EXPECT_EQ(f.kept[syncPasswordKey(server.root(), server.user())], server.password());
+    EXPECT_EQ(f.settings.fetchValue("Sync", "URL"), book.toString().toStdString());
+    EXPECT_EQ(f.kept[syncPasswordKey(book, "anna")], "secret");
     EXPECT_EQ(f.changes, 0);  // nothing came here
     for (auto* b : f.window->findChildren<QPushButton*>()) EXPECT_TRUE(b->isEnabled());
-
-    // What went up is on the server: another client finds the card there.
-    EXPECT_EQ(f.cardsOnServer(server), 1u);
 }
 
-// Cancel in the progress window stops the sync with what was done kept; the next sync
-// finishes the work without a duplicate on the server.
-TEST(SyncWindow, CancelStopsTheSyncAndTheNextOneFinishesIt) {
-    test::DavServer server(test::DavServerKind::Radicale);
+// Cancel in the progress window reaches the sync under way, which stops with what it had done
+// kept; the window tells so, keeps it as the last sync, and a next sync runs.
+TEST(SyncWindow, CancelInTheProgressWindowStopsTheSync) {
     SyncWindowFixture f;
-    const int many = 60;
-    f.addPeople(many);
     ASSERT_NE(f.open(), nullptr);
-    f.enterAccount(server);
-    // Cancel as soon as the first card has gone up.
-    QObject::connect(f.runner, &SyncRunner::progressed, f.window, [&f](int percent) {
-        if (percent < 56) return;
-        if (auto* cancel = f.window->findChild<QPushButton*>("PROGRESS:CANCEL"))
-            QTest::mouseClick(cancel, Qt::LeftButton);
+    f.enterAccount(QUrl(QStringLiteral("http://127.0.0.1:1/book/")));
+    std::atomic<bool> halfway = false;
+    f.standIn([&halfway](FileAccessManager&, DavHttp& http, const SyncAccount&, Date,
+                         const SyncProgress& progress) {
+        progress(56);
+        halfway = true;
+        while (!http.cancelled()) QThread::msleep(5);
+        SyncSummary summary;
+        summary.server.added = 3;
+        summary.outcome = failure("Cancelled.");
+        return summary;
     });
     f.click("SYNCNOW");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&f] { return f.window->findChild<QPushButton*>("PROGRESS:CANCEL") != nullptr; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&halfway] { return halfway.load(); }, 30000));
+    QTest::mouseClick(f.window->findChild<QPushButton*>("PROGRESS:CANCEL"), Qt::LeftButton);
     ASSERT_TRUE(f.waitForMessage(1));
     const MessageRequest& stopped = f.ui.messages.shown[0];
     EXPECT_EQ(stopped.caption, "Synchronise");
@@ -245,69 +271,64 @@ TEST(SyncWindow, CancelStopsTheSyncAndTheNextOneFinishesIt) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(f.window->findChild<ProgressWindow*>(), nullptr);
     for (auto* b : f.window->findChildren<QPushButton*>()) EXPECT_TRUE(b->isEnabled());
-    const std::size_t before = f.cardsOnServer(server);
-    EXPECT_LT(before, std::size_t(many));
 
-    QObject::disconnect(f.runner, &SyncRunner::progressed, f.window, nullptr);
+    f.standIn(sentUp(2));
     f.click("SYNCNOW");
     ASSERT_TRUE(f.waitForMessage(2));
     EXPECT_EQ(f.ui.messages.shown[1].caption, "Sync complete...") << f.ui.messages.shown[1].text;
-    EXPECT_EQ(f.cardsOnServer(server), std::size_t(many));
 }
 
-// With the calendar ticked the birthdays go to the account's calendar after the people, and
-// the box is kept with the account.
-TEST(SyncWindow, WithTheCalendarTickedTheBirthdaysGoToACalendarToo) {
-    test::DavServer server(test::DavServerKind::Radicale);
+// The calendar box goes with the account to the sync, is kept with it, and the calendar's line
+// shows in the result.
+TEST(SyncWindow, TheCalendarBoxGoesWithTheAccountAndItsLineWithTheResult) {
     SyncWindowFixture f;
-    f.addPeople(2);
     ASSERT_NE(f.open(), nullptr);
-    f.enterAccount(server);
+    f.enterAccount(QUrl(QStringLiteral("http://127.0.0.1:1/book/")));
     f.window->findChild<QCheckBox*>("LOC:SYNCCALENDAR")->setChecked(true);
+    bool calendar = false;
+    f.standIn([&calendar](FileAccessManager& people, DavHttp& http, const SyncAccount& account,
+                          Date today, const SyncProgress& progress) {
+        calendar = account.calendar;
+        SyncSummary summary = sentUp(2)(people, http, account, today, progress);
+        summary.calendar = QStringLiteral("calendar: 2 added, 0 changed, 0 deleted");
+        return summary;
+    });
     f.click("SYNCNOW");
     ASSERT_TRUE(f.waitForMessage(1));
+    EXPECT_TRUE(calendar);
     const MessageRequest& summary = f.ui.messages.shown[0];
     EXPECT_EQ(summary.caption, "Sync complete...") << summary.text;
     EXPECT_NE(summary.text.find("server: 2 added"), std::string::npos) << summary.text;
     EXPECT_NE(summary.text.find("calendar: 2 added, 0 changed, 0 deleted"), std::string::npos);
     EXPECT_EQ(f.settings.fetchValue("Sync", "Calendar"), "1");
-
-    DavHttp other(server.user(), server.password());
-    DavResult<CalendarInfo> calendar = findCalendar(other, server.root());
-    ASSERT_TRUE(calendar.ok());
-    EXPECT_FALSE(calendar->created);
-    CalDavCalendar events(other, calendar->url);
-    DavResult<std::vector<DavMember>> listed = events.list();
-    ASSERT_TRUE(listed.ok());
-    EXPECT_EQ(listed->size(), 2u);
 }
 
 // A person who arrived by sync shows at once in an open birthday list.
 TEST(SyncWindow, AnOpenListShowsWhoArrivedBySync) {
-    test::DavServer server(test::DavServerKind::Radicale);
     SyncWindowFixture f;
     f.addPeople(1);
     ASSERT_NE(f.open(), nullptr);
-    f.enterAccount(server);
-    f.click("SYNCNOW");
-    ASSERT_TRUE(f.waitForMessage(1));
-
+    f.enterAccount(QUrl(QStringLiteral("http://127.0.0.1:1/book/")));
     BrowseBirthdays* list = BrowseBirthdays::start(f.app, f.frame->mdiArea());
     ASSERT_NE(list, nullptr);
     list->findChild<QTabBar*>("CURRENTTAB")->setCurrentIndex(0);
     const std::int64_t before = list->recordCount();
-    DavHttp other(server.user(), server.password());
-    DavResult<CardDavAccount> account = discoverAddressBooks(other, server.root());
-    ASSERT_TRUE(account.ok());
-    CardDavCollection book(other, account->books[0].url);
-    ASSERT_TRUE(book.put(book.pathForNew("arrived"),
-                         "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:arrived\r\nFN:Anna Arrived\r\n"
-                         "N:Arrived;Anna;;;\r\nBDAY:2001-01-01\r\nEND:VCARD\r\n",
-                         {})
-                    .ok());
+    // The sync's own files take the person in, as a card from the server comes here.
+    f.standIn(
+        [](FileAccessManager& people, DavHttp&, const SyncAccount&, Date, const SyncProgress&) {
+            SyncSummary summary;
+            if (!people.open()) return summary;
+            test::addAged(people, {.last = "Arrived",
+                                   .dob = test::ymd(2001, 1, 1),
+                                   .age = 20,
+                                   .asAt = test::ymd(2021, 1, 1)});
+            people.close();
+            summary.here.added = 1;
+            return summary;
+        });
     f.click("SYNCNOW");
-    ASSERT_TRUE(f.waitForMessage(2));
-    EXPECT_NE(f.ui.messages.shown[1].text.find("here: 1 added"), std::string::npos);
+    ASSERT_TRUE(f.waitForMessage(1));
+    EXPECT_NE(f.ui.messages.shown[0].text.find("here: 1 added"), std::string::npos);
     EXPECT_EQ(f.changes, 1);
     EXPECT_EQ(list->recordCount(), before + 1);
     EXPECT_EQ(list->list().model().rowCount(), before + 1);
@@ -317,16 +338,20 @@ TEST(SyncWindow, AnOpenListShowsWhoArrivedBySync) {
 // passed by the program's clock; it opens no window and keeps its result as the last sync. A
 // missing password is told, not asked for.
 TEST(SyncWindow, TheAutomaticSyncRunsAtStartAndAfterItsMinutesQuietly) {
-    test::DavServer server(test::DavServerKind::Radicale);
     SyncWindowFixture f;
-    f.addPeople(2);
     f.openFrame();
     SyncRunner& runner = *f.frame->findChild<SyncRunner*>();
-    ASSERT_TRUE(f.settings.updateValue("Sync", "URL", server.root().toString().toStdString()));
-    ASSERT_TRUE(f.settings.updateValue("Sync", "User", server.user().toStdString()));
+    int syncs = 0;
+    runner.useWork([&syncs](FileAccessManager& people, DavHttp& http, const SyncAccount& account,
+                            Date today, const SyncProgress& progress) {
+        return sentUp(++syncs == 1 ? 2 : 0)(people, http, account, today, progress);
+    });
+    const QUrl book(QStringLiteral("http://127.0.0.1:1/book/"));
+    ASSERT_TRUE(f.settings.updateValue("Sync", "URL", book.toString().toStdString()));
+    ASSERT_TRUE(f.settings.updateValue("Sync", "User", "anna"));
     ASSERT_TRUE(f.settings.updateValue("Sync", "Automatic", "1"));
     ASSERT_TRUE(f.settings.updateValue("Sync", "EveryMinutes", "15"));
-    QString password = server.password();
+    QString password = QStringLiteral("secret");
     SyncSchedule schedule(f.app, runner, [&password](const QString&) -> Result<QString> {
         if (password.isEmpty()) return failure("The keyring holds no password.");
         return password;
@@ -335,12 +360,10 @@ TEST(SyncWindow, TheAutomaticSyncRunsAtStartAndAfterItsMinutesQuietly) {
     QObject::connect(&runner, &SyncRunner::finished, [&ended] { ++ended; });
     schedule.begin();
     EXPECT_TRUE(runner.busy());
-    for (int i = 0; i < 600 && ended == 0; ++i) QTest::qWait(50);
-    ASSERT_EQ(ended, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended == 1; }, 30000));
     EXPECT_NE(f.settings.fetchValue("Sync", "LastResult").value_or("").find("server: 2 added"),
               std::string::npos);
     EXPECT_TRUE(f.ui.messages.shown.empty());
-    EXPECT_EQ(f.cardsOnServer(server), 2u);
 
     const auto at = [&f](int hours, int minutes) {
         f.ui.clock.set(f.ui.clock.today(), composeTime(hours, minutes));
@@ -349,7 +372,8 @@ TEST(SyncWindow, TheAutomaticSyncRunsAtStartAndAfterItsMinutesQuietly) {
     EXPECT_FALSE(schedule.check());
     at(9, 45);
     EXPECT_TRUE(schedule.check());
-    for (int i = 0; i < 600 && ended == 1; ++i) QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended == 2; }, 30000));
+    EXPECT_EQ(syncs, 2);
     EXPECT_NE(f.settings.fetchValue("Sync", "LastResult").value_or("").find("server: 0 added"),
               std::string::npos);
 
@@ -363,6 +387,7 @@ TEST(SyncWindow, TheAutomaticSyncRunsAtStartAndAfterItsMinutesQuietly) {
     at(11, 0);
     EXPECT_FALSE(schedule.check());
     EXPECT_TRUE(f.ui.messages.shown.empty());
+    EXPECT_EQ(syncs, 2);
 }
 
 }  // namespace

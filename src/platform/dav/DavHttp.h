@@ -66,6 +66,7 @@ class DavHttp {
 
     // Ends the request under way (and every later one) with a Cancelled error. Any thread.
     void cancel() { cancelled_ = true; }
+    [[nodiscard]] bool cancelled() const { return cancelled_; }
 
     // How many requests went out with `method`, answered or not.
     [[nodiscard]] int sent(const QByteArray& method) const { return sent_.value(method); }

@@ -43,9 +43,9 @@ TEST(DavFailures, NonsenseAnswersEndTheDiscoveryWithTheirReason) {
         DavHttp http(QStringLiteral("u"), QStringLiteral("p"));
         const DavResult<CardDavAccount> r = discoverAddressBooks(http, server.root());
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.problem(), c.problem) << text(r.error()).toStdString();
-        EXPECT_TRUE(text(r.error()).contains(QString::fromUtf8(c.says)))
-            << text(r.error()).toStdString();
+        EXPECT_EQ(r.problem(), c.problem) << text(r.failure()).toStdString();
+        EXPECT_TRUE(text(r.failure()).contains(QString::fromUtf8(c.says)))
+            << text(r.failure()).toStdString();
         EXPECT_EQ(http.sent("MKCOL"), 0);
     }
 }
@@ -67,7 +67,7 @@ TEST(DavFailures, RefusalsOfWritesAreTold) {
         const DavResult<QByteArray> put =
             book.put(QStringLiteral("/a.vcf"), "BEGIN:VCARD", "\"1\"");
         EXPECT_EQ(put.problem(), c.problem);
-        EXPECT_TRUE(text(put.error()).contains(QString::number(c.status)));
+        EXPECT_TRUE(text(put.failure()).contains(QString::number(c.status)));
         if (c.status != 404) {
             EXPECT_EQ(book.remove(QStringLiteral("/a.vcf"), "\"1\"").problem(), c.problem);
         }
@@ -84,8 +84,8 @@ TEST(DavFailures, AClosedPortIsUnreachable) {
     DavHttp http(QStringLiteral("u"), QStringLiteral("p"));
     const DavResult<CardDavAccount> r = discoverAddressBooks(http, url);
     EXPECT_EQ(r.problem(), DavProblem::Unreachable);
-    EXPECT_TRUE(text(r.error()).contains(QStringLiteral("127.0.0.1")))
-        << text(r.error()).toStdString();
+    EXPECT_TRUE(text(r.failure()).contains(QStringLiteral("127.0.0.1")))
+        << text(r.failure()).toStdString();
 }
 
 TEST(DavFailures, AServerThatStopsAnsweringTimesOut) {
@@ -93,7 +93,7 @@ TEST(DavFailures, AServerThatStopsAnsweringTimesOut) {
     DavHttp http(QStringLiteral("u"), QStringLiteral("p"), {std::chrono::milliseconds(300)});
     const auto start = std::chrono::steady_clock::now();
     const DavResult<std::vector<CardVersion>> r = CardDavCollection(http, silent.root()).list();
-    EXPECT_EQ(r.problem(), DavProblem::TimedOut) << text(r.error()).toStdString();
+    EXPECT_EQ(r.problem(), DavProblem::TimedOut) << text(r.failure()).toStdString();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
@@ -104,7 +104,7 @@ TEST(DavFailures, AnAnswerLargerThanAllowedIsRefused) {
     small.maxReplyBytes = 50000;
     DavHttp http(QStringLiteral("u"), QStringLiteral("p"), small);
     const DavResult<std::vector<CardVersion>> r = CardDavCollection(http, flood.root()).list();
-    EXPECT_EQ(r.problem(), DavProblem::BadAnswer) << text(r.error()).toStdString();
+    EXPECT_EQ(r.problem(), DavProblem::BadAnswer) << text(r.failure()).toStdString();
 }
 
 TEST(DavFailures, NothingGoesToAnAddressTheRuleRefuses) {
@@ -119,7 +119,7 @@ TEST(DavFailures, NothingGoesToAnAddressTheRuleRefuses) {
         "HTTP/1.1 301 Moved\r\nLocation: http://192.0.2.1/dav/\r\nContent-Length: 0\r\n"
         "Connection: close\r\n\r\n");
     const DavResult<CardDavAccount> led = discoverAddressBooks(http, redirecting.root());
-    EXPECT_EQ(led.problem(), DavProblem::Refused) << text(led.error()).toStdString();
+    EXPECT_EQ(led.problem(), DavProblem::Refused) << text(led.failure()).toStdString();
     EXPECT_EQ(redirecting.requests(), 1);
 }
 
