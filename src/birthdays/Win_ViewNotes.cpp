@@ -37,7 +37,7 @@ Win_ViewNotes::Win_ViewNotes(AppContext& app, ThreadContext& thread, QWidget* ow
     setWindowIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
 
     // A failed open has been reported; the notes are in the buffer all the same.
-    openedFile_ = thread_.files().birthdays().open().ok();
+    openedFile_ = openShowing(thread_.files().birthdays()).ok();
     build();
     resize(DialogUnits(font()).toPixels(QSize(456, 160)));
     openCalled(kProcedure);

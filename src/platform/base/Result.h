@@ -1,9 +1,9 @@
 #pragma once
 // The outcome of everything that can fail below the windows: the value, or the failure with
 // its text for the user. Result<void> (Status) is the outcome of work that gives no value.
-// Store operations have also reported their failure through the thread's error manager
-// (which showed it, unless it collects; see ErrorManager) before they return it; other
-// callers decide themselves whether and how to show the text.
+// Nothing below the windows shows a failure: store operations record it as their thread's
+// last error and return it with what its standard message names; the window or procedure
+// that called decides whether to show it (ErrorManager::show) or to say it its own way.
 
 #include <optional>
 #include <ostream>
@@ -15,9 +15,20 @@
 
 namespace ntx {
 
+// What a standard message names: its %File, %ErrorText, %Field and %Message.
+struct ErrorDetails {
+    std::string file;
+    std::string errorText;
+    std::string field;
+    std::string message;
+};
+
 struct Failure {
     ErrorCode code = ErrorCode::None;
     std::string text;
+    // Filled in by the store for its failures; a failure with a code but no details shows
+    // its text as the message's %ErrorText.
+    ErrorDetails details = {};
 };
 
 // A failure that has no standard message of its own, only its text.
