@@ -21,6 +21,8 @@ struct ErrorDetails {
     std::string errorText;
     std::string field;
     std::string message;
+
+    friend bool operator==(const ErrorDetails&, const ErrorDetails&) = default;
 };
 
 struct Failure {

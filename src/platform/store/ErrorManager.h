@@ -22,11 +22,7 @@ struct ErrorRecord {
     ErrorCode code = ErrorCode::None;
     ErrorDetails details;
 
-    friend bool operator==(const ErrorRecord& a, const ErrorRecord& b) {
-        return a.code == b.code && a.details.file == b.details.file &&
-               a.details.errorText == b.details.errorText && a.details.field == b.details.field &&
-               a.details.message == b.details.message;
-    }
+    friend bool operator==(const ErrorRecord&, const ErrorRecord&) = default;
 };
 
 class ErrorManager {
@@ -45,8 +41,8 @@ class ErrorManager {
     void record(const Failure& failure);
     // Records the failure and shows its standard message, once: while the manager collects it
     // is kept instead (a failure the store has just recorded and kept is not kept twice). A
-    // failure without a standard message (ErrorCode::None) is left to the caller; the "No Records"
-    // notice is shown only while the notice switch is on.
+    // failure without a standard message (ErrorCode::None) is left to the caller; the "No
+    // Records" notice is shown only while the notice switch is on.
     void show(const Failure& failure);
     // show() for a failed result; nothing for a success. Gives the result back.
     template <class T>

@@ -31,7 +31,7 @@ class FileAccessManager {
     // Opens the file for the first user and counts further users; the file closes again
     // when the last user closes it. A missing file is created empty without a message; a
     // locked file is waited for up to the lock recovery time, then opened read-only with the
-    // "Access Denied" notice (openNotice()). Fails when the file could not be opened.
+    // "Access Denied" notice (takeOpenNotice()). Fails when the file could not be opened.
     Status open();
     // The warning of the last open() that the user is to see before its outcome: "Access
     // Denied" when it fell back to reading only (even if that then failed too). Given once;
