@@ -36,8 +36,8 @@ Win_ViewNotes::Win_ViewNotes(AppContext& app, ThreadContext& thread, QWidget* ow
     setFont(QFont(QStringLiteral("Arial"), 8));
     setWindowIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
 
-    // A failed open has been reported; the notes are in the buffer all the same.
-    openedFile_ = thread_.files().birthdays().open().ok();
+    // A failed open has been shown; the notes are in the buffer all the same.
+    openedFile_ = openShowing(thread_.files().birthdays()).ok();
     build();
     resize(DialogUnits(font()).toPixels(QSize(456, 160)));
     openCalled(kProcedure);

@@ -20,13 +20,18 @@ ViewOptions birthdayTabPeople(int tab) {
     return {birkey::NameKey, "", 0, {}};
 }
 
-bool loadPerson(FileAccessManager& people, const RecordValues& found, std::int64_t rowid) {
+bool loadPerson(FileAccessManager& people, const RecordValues& found, std::int64_t rowid,
+                Failure* failed) {
     const OpenFor open(people);
-    if (!open.status()) return false;
+    if (!open.status()) {
+        if (failed != nullptr) *failed = open.status().failure();
+        return false;
+    }
     // The row just before the person's own place in name order, so the next row read is theirs.
     View byName(people, ViewOptions{birkey::NameKey});
     const KeyPosition before{found, rowid - 1};
     auto rows = byName.readRows(&before, false, 1);
+    if (!rows && failed != nullptr) *failed = rows.failure();
     if (!rows || rows->empty() || rows->front().rowid != rowid) return false;
     people.buffer().loadStored(rows->front().values, rowid);
     return true;

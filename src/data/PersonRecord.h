@@ -26,8 +26,9 @@ inline constexpr const char* kPersonFormProcedure = "UpdateBirthdays";
 [[nodiscard]] ViewOptions birthdayTabPeople(int tab);
 
 // Puts the whole record of `found` into the Birthday file's record buffer, as a list does
-// for its highlighted person before it calls the form. False when the person is gone.
+// for its highlighted person before it calls the form. False when the person is gone or the
+// file could not be read; `failed`, when given, then receives the failure (none when gone).
 [[nodiscard]] bool loadPerson(FileAccessManager& people, const RecordValues& found,
-                              std::int64_t rowid);
+                              std::int64_t rowid, Failure* failed = nullptr);
 
 }  // namespace ntx

@@ -47,21 +47,24 @@ bool ExportPass::fail(const std::string& why) {
 
 // Opens the Birthday file, the temporary file and the selection of people.
 bool ExportPass::begin() {
-    peopleOpen_ = people_.open().ok();
+    peopleOpen_ = openShowing(people_).ok();
     if (!peopleOpen_) return fail("The Birthday file could not be opened.");
     out_.open(part_, std::ios::binary | std::ios::trunc);
     if (!out_) return fail("The file " + request_.file.string() + " cannot be written.");
     if (request_.format == ExchangeFormat::ICalendar) out_ << calendarBegin();
     if (request_.format == ExchangeFormat::Csv) out_ << csvHeader();
     view_ = std::make_unique<View>(people_, request_.people);
-    if (!view_->isValid()) return fail("The selection of people cannot be read.");
+    if (!view_->isValid()) {
+        people_.errors().show(view_->filterFailure());
+        return fail("The selection of people cannot be read.");
+    }
     if (request_.format != ExchangeFormat::Csv) {
         cards_ = std::make_unique<KeptCards>(people_.database(), people_.def());
         // Each person's card is looked up beside their record, in another part of the file:
         // a fixed, larger share of its pages in memory keeps them from pushing each other out.
         cache_ = std::make_unique<PageCacheScope>(people_.database(), kCardsCacheKilobytes);
     }
-    total_ = view_->count().valueOr(0);
+    total_ = people_.errors().shown(view_->count()).valueOr(0);
     phase_ = Phase::People;
     return true;
 }
@@ -80,15 +83,15 @@ KeptCard ExportPass::keptCardOf(const ViewRow& row) {
     return made;
 }
 
-// Keeps the cards made in this step, all or none; when the file refuses them (its error
-// manager has said why) the people get new UIDs in the next export.
+// Keeps the cards made in this step, all or none; when the file refuses them (the message
+// says why) the people get new UIDs in the next export.
 void ExportPass::keepNewCards() {
     if (newCards_.empty()) return;
-    if (people_.beginTransaction()) {
+    if (people_.errors().shown(people_.beginTransaction())) {
         bool kept = true;
         for (const auto& [rowid, card] : newCards_)
             if (kept = cards_->keep(rowid, card).ok(); !kept) break;
-        if (kept) kept = people_.commitTransaction().ok();
+        if (kept) kept = people_.errors().shown(people_.commitTransaction()).ok();
         if (!kept) people_.rollbackTransaction();
     }
     newCards_.clear();
@@ -120,9 +123,11 @@ std::string ExportPass::personText(const ViewRow& row) {
 bool ExportPass::writeRows(bool reminders, std::chrono::steady_clock::time_point deadline) {
     do {
         auto rows = view_->readRows(after_ ? &*after_ : nullptr, false, kRowsAtOnce);
-        if (!rows)
+        if (!rows) {
+            (reminders ? reminders_ : people_).errors().show(rows.failure());
             return fail(reminders ? "The Reminder file could not be read."
                                   : "The Birthday file could not be read.");
+        }
         // The cards of the rows read together are read in one query, not one each.
         rowCards_.clear();
         if (!reminders && cards_ && cards_->ready()) {
@@ -153,10 +158,10 @@ bool ExportPass::step(std::chrono::steady_clock::time_point deadline) {
         summary_.people = done_ - summary_.withoutBirthday;
         phase_ = Phase::End;
         if (request_.format == ExchangeFormat::ICalendar && request_.withReminders) {
-            remindersOpen_ = reminders_.open().ok();
+            remindersOpen_ = openShowing(reminders_).ok();
             if (!remindersOpen_) return fail("The Reminder file could not be opened.");
             view_ = std::make_unique<View>(reminders_, ViewOptions{remkey::DateKey, "", 0, {}});
-            total_ = view_->count().valueOr(0);
+            total_ = reminders_.errors().shown(view_->count()).valueOr(0);
             done_ = 0;
             after_.reset();
             phase_ = Phase::Reminders;

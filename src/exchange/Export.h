@@ -46,7 +46,8 @@ class BirthdayEvents;
 // The export in steps that its caller drives (a window from the event loop, in short
 // slices): each step() writes people, then for a calendar the reminders, until its deadline.
 // `people` and `reminders` are the thread's file access managers; the pass opens them at its
-// first step and closes them at its end. Read failures are reported by their error manager.
+// first step and closes them at its end. Failures of the files are shown through their error
+// manager, as a window shows them.
 class ExportPass {
   public:
     ExportPass(FileAccessManager& people, FileAccessManager& reminders, ExportRequest request);

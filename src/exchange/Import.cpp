@@ -107,7 +107,7 @@ bool ImportPass::begin() {
             std::make_unique<FileAccessManager>(people_.def(), people_.errors(), scratch_->path());
         target_ = empty_.get();
     }
-    if (!target_->open()) return fail("The Birthday file could not be opened.");
+    if (!openShowing(*target_)) return fail("The Birthday file could not be opened.");
     open_ = true;
     ErrorManager& errors = target_->errors();
     wasCollecting_ = errors.collecting();

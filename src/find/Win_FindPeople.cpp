@@ -147,8 +147,9 @@ void Win_FindPeople::startReading() {
 }
 
 bool Win_FindPeople::readPart(std::chrono::steady_clock::time_point deadline) {
-    const Result<bool> more = reading_->readUntil(deadline);
-    // A failure was shown by the file's manager; the people read before go on answering.
+    const Result<bool> more =
+        showFileOutcome(thread_.files().birthdays(), reading_->readUntil(deadline));
+    // A failure has been shown; the people read before go on answering.
     if (!more.ok()) reading_.reset();
     return more.ok() && *more;
 }
@@ -195,7 +196,11 @@ void Win_FindPeople::openPerson() {
     const int row = found_->currentRow();
     if (caller_.isBlocked() || row < 0 || row >= static_cast<int>(shown_.size())) return;
     const std::size_t i = shown_[static_cast<std::size_t>(row)];
-    if (!loadPerson(thread_.files().birthdays(), index_.keyValues(i), index_.person(i).rowid)) {
+    Failure failed;
+    const bool loaded = loadPerson(thread_.files().birthdays(), index_.keyValues(i),
+                                   index_.person(i).rowid, &failed);
+    showFileOutcome(thread_.files().birthdays(), &failed);
+    if (!loaded) {
         followFile();  // gone meanwhile
         return;
     }

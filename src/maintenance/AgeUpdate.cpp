@@ -76,9 +76,11 @@ Status AgeWriter::writeAge(std::int64_t rowid, Date dob, Date asAt, std::int64_t
 }
 
 Failure AgeWriter::fail(const Failure& failure) {
-    file_.errors().report(ErrorCode::RecordUpdateError,
-                          {std::string(birthdayFile().fileName), failure.text, {}, {}});
-    return Failure{ErrorCode::RecordUpdateError, failure.text};
+    Failure failed{ErrorCode::RecordUpdateError,
+                   failure.text,
+                   {std::string(birthdayFile().fileName), failure.text, {}, {}}};
+    file_.errors().record(failed);
+    return failed;
 }
 
 Status AgeWriter::commit() {

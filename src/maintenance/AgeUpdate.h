@@ -45,7 +45,7 @@ class AgeWriter {
 
     // Brings the person at `rowid` up to date. `asRead` are the values the view delivered;
     // when the stored person differs from them (someone saved it since), the stored values
-    // are read again and used. A failed write is reported through the error manager as a
+    // are read again and used. A failed write is recorded in the error manager as a
     // failed record update of the file, and returned; the transaction stays open.
     Status write(std::int64_t rowid, const RecordValues& asRead);
 

@@ -68,9 +68,9 @@ bool UpdateAges::open() {
              MessageIcon::Information});
     }
     FileAccessManager& file = thread_.files().birthdays();
-    fileOpen_ = file.open().ok();
-    if (!fileOpen_) return false;  // the error manager has said why
-    const Result<std::int64_t> records = file.recordCount();
+    fileOpen_ = openShowing(file).ok();
+    if (!fileOpen_) return false;  // the message has said why
+    const Result<std::int64_t> records = file.errors().shown(file.recordCount());
     if (!records.ok()) return false;
     if (*records == 0) {
         app_.ui.messages.show(

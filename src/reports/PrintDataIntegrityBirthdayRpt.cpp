@@ -66,8 +66,8 @@ ReportDesign PrintDataIntegrityBirthdayRpt::design() const {
 }
 
 bool PrintDataIntegrityBirthdayRpt::mayStart(FileAccessManager& file, MessageService& messages) {
-    const auto records = file.recordCount();
-    if (!records || *records > 0) return true;  // a failed count is reported by the reading
+    const auto records = file.errors().shown(file.recordCount());
+    if (!records || *records > 0) return true;  // the reading fails on its own
     MessageRequest empty;
     empty.caption = "File empty...";
     empty.text = "There are no Birthday records to process!";

@@ -17,15 +17,16 @@ MonthCountResult countThisMonth(ThreadContext& thread, FileAccessManager& file,
     MonthCountResult result;
     thread.errors().registerProcedure(settings.procedure);
     thread.takeRequest();
-    if (file.open()) {
+    if (openShowing(file)) {
         // Every record of the month key is read and its month compared; a count with the
         // month as a filter selects exactly those records in one query.
         View all(file, {settings.key});
-        if (all.count().valueOr(0) > 0) {
+        if (file.errors().shown(all.count()).valueOr(0) > 0) {
             ViewOptions o{settings.key, "MONTH(" + std::string(settings.dateField) +
                                             ") = " + std::to_string(monthOf(today))};
             View matching(file, o);
-            if (const auto n = matching.count()) {
+            if (!matching.isValid()) file.errors().show(matching.filterFailure());
+            if (const auto n = file.errors().shown(matching.count())) {
                 result.count = static_cast<std::int32_t>(*n);
                 result.text = monthCountText(result.count, settings.label, monthOf(today));
             }

@@ -22,7 +22,7 @@ struct MonthCountResult {
 };
 
 // Counts in `file` (opened and closed here) the records of the month key whose date falls
-// in the month of `today`. Failures are reported by the file's manager; the text is blank.
+// in the month of `today`. Failures are shown through the thread's messages; the text is blank.
 [[nodiscard]] MonthCountResult countThisMonth(ThreadContext& thread, FileAccessManager& file,
                                               const MonthCountSettings& settings, Date today);
 

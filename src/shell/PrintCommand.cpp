@@ -25,7 +25,7 @@ std::optional<std::string> selectPerson(FileAccessManager& people, const QString
     const QStringList parts = name.split(QLatin1Char(','));
     const std::string last = parts.value(0).trimmed().toStdString();
     const std::string first = parts.value(1).trimmed().toStdString();
-    if (!people.open()) return std::nullopt;
+    if (!openShowing(people)) return std::nullopt;
     View byName(people, ViewOptions{birkey::NameKey});
     people.buffer().clear();
     people.buffer().setText(bir::LASTNAME, last);
@@ -38,6 +38,7 @@ std::optional<std::string> selectPerson(FileAccessManager& people, const QString
             return std::string(trimRight(found.text(bir::PHOTOIMAGEPATH)));
         }
     }
+    if (byName.stepFailure()) people.errors().show(*byName.stepFailure());
     return std::nullopt;
 }
 

@@ -44,6 +44,7 @@ void BirthdayNotifier::tick() {
 void BirthdayNotifier::notify() {
     const ReminderSettings settings = ReminderSettings::read(app_.settings);
     const auto notice = dueNotice(thread_.files(), app_.ui.clock.today(), settings.days);
+    showDueNoticeFailure(thread_.files(), notice);
     if (!notice || !notice->has_value()) return;
     (void)notifications_.send(QString::fromStdString((*notice)->summary),
                               QString::fromStdString((*notice)->body));

@@ -151,8 +151,12 @@ void BrowseUpcomingBirthdays::reload() {
     written_ = filesWritten();
     shownToday_ = app_.ui.clock.today();
     const int days = days_->value();
-    auto people = readUpcomingBirthdays(thread_.files().birthdays(), shownToday_, days);
-    auto reminders = readUpcomingReminders(thread_.files().reminders(), shownToday_, days);
+    auto people =
+        showFileOutcome(thread_.files().birthdays(),
+                        readUpcomingBirthdays(thread_.files().birthdays(), shownToday_, days));
+    auto reminders =
+        showFileOutcome(thread_.files().reminders(),
+                        readUpcomingReminders(thread_.files().reminders(), shownToday_, days));
     birthdays_ = people ? std::move(*people) : std::vector<UpcomingBirthday>{};
     remindersDue_ = reminders ? std::move(*reminders) : std::vector<UpcomingReminder>{};
     heading_->setText(
@@ -199,7 +203,10 @@ void BrowseUpcomingBirthdays::openPerson() {
     if (caller_.isBlocked() || row < 0 || row >= static_cast<int>(birthdays_.size())) return;
     const UpcomingBirthday& b = birthdays_[static_cast<std::size_t>(row)];
     FileAccessManager& people = thread_.files().birthdays();
-    if (!loadPerson(people, b.person, b.rowid)) {
+    Failure failed;
+    const bool loaded = loadPerson(people, b.person, b.rowid, &failed);
+    showFileOutcome(people, &failed);
+    if (!loaded) {
         reload();  // gone meanwhile
         return;
     }

@@ -14,6 +14,12 @@ Result<std::optional<BirthdayNotice>> dueNotice(FileAccessSet& files, Date today
     return birthdayNotice(*people, *reminders, today, days);
 }
 
+void showDueNoticeFailure(FileAccessSet& files,
+                          const Result<std::optional<BirthdayNotice>>& notice) {
+    showFileOutcome(files.birthdays());
+    showFileOutcome(files.reminders(), notice.ok() ? nullptr : &notice.failure());
+}
+
 bool runNotify(const std::filesystem::path& folder, Date today, DesktopNotifications& notifications,
                MessageService& messages) {
     // Read only: the settings file is never written by this run.
@@ -24,6 +30,7 @@ bool runNotify(const std::filesystem::path& folder, Date today, DesktopNotificat
     ThreadContext& thread = threads.start();
     thread.setUpFiles(folder);
     const auto notice = dueNotice(thread.files(), today, wanted.days);
+    showDueNoticeFailure(thread.files(), notice);
     bool done = notice.ok();
     if (notice && notice->has_value())
         done = notifications.send(QString::fromStdString((*notice)->summary),

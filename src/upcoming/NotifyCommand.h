@@ -17,6 +17,10 @@ namespace ntx {
 // on those days; nothing when nobody and nothing is due. Fails when a file cannot be read.
 [[nodiscard]] Result<std::optional<BirthdayNotice>> dueNotice(FileAccessSet& files, Date today,
                                                               int days);
+// Shows what the user is to see of dueNotice(): the notices of the files' opens and why the
+// notice could not be made, through the files' error manager.
+void showDueNoticeFailure(FileAccessSet& files,
+                          const Result<std::optional<BirthdayNotice>>& notice);
 
 // Sends the notification for the data and settings in `folder` through `notifications`
 // (none when nothing is due). Returns whether it was done: nothing due counts as done; no

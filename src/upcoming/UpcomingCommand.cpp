@@ -18,7 +18,9 @@ bool runUpcoming(const std::filesystem::path& folder, Date today, int days, std:
     ThreadRegistry threads(&messages, folder);
     ThreadContext& thread = threads.start();
     thread.setUpFiles(folder);
-    const auto found = readUpcomingBirthdays(thread.files().birthdays(), today, days);
+    // What went wrong goes to the error stream, through the thread's messages.
+    FileAccessManager& people = thread.files().birthdays();
+    const auto found = showFileOutcome(people, readUpcomingBirthdays(people, today, days));
     if (found) {
         for (const UpcomingBirthday& b : *found) out << upcomingLine(b) << '\n';
         out.flush();

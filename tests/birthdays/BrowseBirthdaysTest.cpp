@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -284,6 +286,21 @@ TEST_F(BirthdayList, PrintShowsThePersonsPageAndTheListWaitsForItsPreview) {
     preview->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isEnabled(); }));
     EXPECT_TRUE(f.app.shared.shownPhotoPath.str().empty());
+}
+
+// A Birthday file that cannot be opened: the list shows the one standard message and does
+// not open, nothing else shows it again.
+TEST(BirthdayListFile, AFileThatCannotBeOpenedShowsOneMessage) {
+    FrameFixture f;
+    f.openFrame();
+    std::ofstream(f.folder / "BDAY.tps", std::ios::binary) << "not a record file";
+    f.ui.messages.shown.clear();
+    EXPECT_EQ(BrowseBirthdays::start(f.app, f.frame->mdiArea()), nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(f.ui.messages.shown.size(), 1u);
+    EXPECT_EQ(f.ui.messages.shown[0].caption, "File Access Error");
+    EXPECT_THAT(f.ui.messages.shown[0].text,
+                ::testing::StartsWith("File BDAY.tps could not be opened.  Error: "));
 }
 
 TEST(MailLink, TheAddressIsPercentEncoded) {

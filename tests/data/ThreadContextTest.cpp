@@ -61,15 +61,16 @@ TEST(ErrorManager, ProcedureNamesAndTheNoRecordsNotice) {
     errors.unregisterProcedure();
     EXPECT_EQ(errors.procedure(), "BrowseBirthdays");
 
-    errors.report(ErrorCode::NoRecords, {});
+    errors.show(Failure{ErrorCode::NoRecords, {}});
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "No Records");
     EXPECT_EQ(messages.shown[0].text, "There are no records available to process.");
     errors.setNoRecordsNotice(false);
-    errors.report(ErrorCode::NoRecords, {});
+    errors.show(Failure{ErrorCode::NoRecords, {}});
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(errors.lastError(), ErrorCode::NoRecords);
-    errors.report(ErrorCode::RecordInsertError, {"BDAY.tps", "disk full", {}, {}});
+    errors.show(
+        Failure{ErrorCode::RecordInsertError, "disk full", {"BDAY.tps", "disk full", {}, {}}});
     EXPECT_EQ(messages.shown.back().text,
               "An error was experienced during the creation of a record.|File: BDAY.tps|Error: "
               "disk full.");
@@ -94,9 +95,31 @@ TEST(ErrorManager, CollectsInsteadOfShowingForBatchWork) {
     EXPECT_TRUE(errors.takeCollected().empty());
 
     errors.setCollecting(false);
-    EXPECT_FALSE(s.people().recordCount());
+    const auto read = s.people().recordCount();
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(s.messages.shown.empty());  // the store shows nothing; its caller decides
+    errors.show(read.failure());
     ASSERT_EQ(s.messages.shown.size(), 1u);
     EXPECT_EQ(s.messages.shown[0].caption, "Record Retrieval Error");
+}
+
+// A thread that collects (batch work, the sync) never shows a box: a store failure is kept
+// once even when its caller shows it as well, and each further failure is kept again.
+TEST(ErrorManager, AFailureKeptWhileCollectingIsKeptOnceWhenItsCallerShowsIt) {
+    test::StoreFixture s;
+    ErrorManager& errors = s.people().errors();
+    errors.setCollecting(true);
+    const auto first = s.people().recordCount();
+    errors.show(first.failure());
+    const auto second = s.people().recordCount();
+    errors.show(second.failure());
+    errors.show(Failure{ErrorCode::NoRecords, {}});
+    EXPECT_TRUE(s.messages.shown.empty());
+    const auto kept = errors.takeCollected();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0], kept[1]);
+    EXPECT_EQ(kept[0].code, ErrorCode::RecordReadError);
+    EXPECT_EQ(kept[2].code, ErrorCode::NoRecords);
 }
 
 }  // namespace

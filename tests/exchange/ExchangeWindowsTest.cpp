@@ -270,7 +270,7 @@ TEST_F(ExchangeWindows, ImportAndExportLeaveTheOtherWindowsInUseAndStopOnCancel)
     QTest::qWait(1);
     ASSERT_NE(progressShown(), nullptr) << "the file takes more than one slice to read";
     ThreadContext& other = f.app.threads.start();
-    EXPECT_FALSE(other.files().birthdays().open());
+    EXPECT_FALSE(openShowing(other.files().birthdays()));  // as a window opens it
     ASSERT_EQ(f.ui.messages.shown.size(), 1u);
     EXPECT_NE(f.ui.messages.shown[0].text.find("an import is writing it"), std::string::npos)
         << f.ui.messages.shown[0].text;

@@ -4,9 +4,9 @@
 // A layer whose callers act on the kind of failure gives a failure type of its own derived
 // from Failure (the WebDAV client's DavError): its results are Result<T, ThatFailure>, and
 // their failure passes on as a plain Failure wherever only its text matters.
-// Store operations have also reported their failure through the thread's error manager
-// (which showed it, unless it collects; see ErrorManager) before they return it; other
-// callers decide themselves whether and how to show the text.
+// Nothing below the windows shows a failure: store operations record it as their thread's
+// last error and return it with what its standard message names; the window or procedure
+// that called decides whether to show it (ErrorManager::show) or to say it its own way.
 
 #include <optional>
 #include <ostream>
@@ -18,9 +18,22 @@
 
 namespace ntx {
 
+// What a standard message names: its %File, %ErrorText, %Field and %Message.
+struct ErrorDetails {
+    std::string file;
+    std::string errorText;
+    std::string field;
+    std::string message;
+
+    friend bool operator==(const ErrorDetails&, const ErrorDetails&) = default;
+};
+
 struct Failure {
     ErrorCode code = ErrorCode::None;
     std::string text;
+    // Filled in by the store for its failures; a failure with a code but no details shows
+    // its text as the message's %ErrorText.
+    ErrorDetails details = {};
 };
 
 // A failure that has no standard message of its own, only its text.

@@ -27,6 +27,8 @@ void BatchProcess::showField(QLabel* label, int field) {
 }
 
 void BatchProcess::start() {
+    // A selection that cannot be read is shown before the pass starts keeping its errors.
+    if (!view_.isValid()) file_.errors().show(view_.filterFailure());
     wasCollecting_ = file_.errors().collecting();
     file_.errors().setCollecting(true);
     file_.errors().clearError();

@@ -83,6 +83,11 @@ BrowseList::BrowseList(FileAccessManager& file, const QString& tableName, QWidge
         if (index.isValid()) emit rowOpened();
     });
     table_->installEventFilter(this);
+    model_->setFailureHandler([this](const Failure& failure) {
+        // Shown from the event loop: a page can fail to read while the table paints.
+        QMetaObject::invokeMethod(
+            this, [this, failure] { file_.errors().show(failure); }, Qt::QueuedConnection);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

@@ -2,6 +2,7 @@
 // A browse list: the table of rows of a view with its record navigation buttons, the
 // sort orders (key, filter and one-character locator), the column format string with the
 // widths the user leaves, and the highlighted row loaded into the file's record buffer.
+// The list shows each failure to read its rows once, through the file's error manager.
 
 #include <QHBoxLayout>
 #include <QTableView>

@@ -38,15 +38,24 @@ void BrowseModel::setColumns(std::vector<BrowseColumn> columns) {
     endResetModel();
 }
 
+void BrowseModel::failed(const Failure& failure) const {
+    if (failureHandler_) failureHandler_(failure);
+}
+
 std::int64_t BrowseModel::reload(const ViewOptions& options) {
     auto view = std::make_unique<View>(file_, options);
+    if (!view->isValid()) failed(view->filterFailure());
     const auto n = view->count();
-    if (!n) return -1;
+    if (!n) {
+        failed(n.failure());
+        return -1;
+    }
     beginResetModel();
     view_ = std::move(view);
     count_ = *n;
     pages_.clear();
     recent_.clear();
+    failedPages_.clear();
     endResetModel();
     return *n;
 }
@@ -59,7 +68,7 @@ int BrowseModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
-Result<std::vector<ViewRow>> BrowseModel::fetchPage(int index) {
+Result<std::vector<ViewRow>> BrowseModel::fetchPage(int index) const {
     // Next to a page already read, the page is read on from there through the key, which
     // is as fast at the end of the file as at its start; otherwise it is counted off.
     if (auto before = pages_.find(index - 1); before != pages_.end() && !before->second.empty()) {
@@ -77,15 +86,19 @@ Result<std::vector<ViewRow>> BrowseModel::fetchPage(int index) {
     return view_->readRowsAt(static_cast<std::int64_t>(index) * kPageRows, kPageRows);
 }
 
-const std::vector<ViewRow>* BrowseModel::page(int index) {
-    if (!view_) return nullptr;
+const std::vector<ViewRow>* BrowseModel::page(int index) const {
+    if (!view_ || failedPages_.count(index) != 0) return nullptr;
     if (auto it = pages_.find(index); it != pages_.end()) {
         recent_.remove(index);
         recent_.push_front(index);
         return &it->second;
     }
     auto rows = fetchPage(index);
-    if (!rows) return nullptr;
+    if (!rows) {
+        failedPages_.insert(index);
+        failed(rows.failure());
+        return nullptr;
+    }
     while (pages_.size() >= kMaxPages && !recent_.empty()) {
         pages_.erase(recent_.back());
         recent_.pop_back();
@@ -94,7 +107,7 @@ const std::vector<ViewRow>* BrowseModel::page(int index) {
     return &(pages_[index] = std::move(*rows));
 }
 
-const ViewRow* BrowseModel::rowAt(int row) {
+const ViewRow* BrowseModel::rowAt(int row) const {
     if (row < 0 || row >= count_) return nullptr;
     const auto* rows = page(row / kPageRows);
     const auto offset = static_cast<std::size_t>(row % kPageRows);
@@ -104,6 +117,7 @@ const ViewRow* BrowseModel::rowAt(int row) {
 int BrowseModel::rowOf(const KeyPosition& at) {
     if (!view_) return -1;
     const auto before = view_->countBefore(at);
+    if (!before) failed(before.failure());
     return before ? static_cast<int>(std::min<std::int64_t>(*before, INT32_MAX)) : -1;
 }
 
@@ -113,8 +127,7 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(toQt(columns_[column].format.dataAlignment));
     if (role != Qt::DisplayRole && role != Qt::ForegroundRole) return {};
-    // Reading a page is not a change of the model's state as seen from outside.
-    const ViewRow* row = const_cast<BrowseModel*>(this)->rowAt(index.row());
+    const ViewRow* row = rowAt(index.row());
     if (row == nullptr) return {};
     if (role == Qt::ForegroundRole) {
         const QColor colour = rowColour_ ? rowColour_(row->values) : QColor();

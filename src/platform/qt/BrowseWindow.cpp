@@ -108,7 +108,7 @@ bool BrowseWindow::open(QMdiSubWindow* window) {
     window->resize(DialogUnits(font()).toPixels(design_.designedSize));
     const std::uint8_t request = procedure_->open();
     *design_.threadSlot = thread_.number();
-    fileOpened_ = file_.open().ok();
+    fileOpened_ = openShowing(file_).ok();
     if (!fileOpened_) return false;
     const bool viewOnly = request == ViewRecord;
     for (QPushButton* b : {insert_, change_, delete_}) b->setEnabled(!viewOnly);

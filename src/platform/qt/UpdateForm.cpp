@@ -156,9 +156,9 @@ void UpdateForm::start() {
     }
     if (designedSize_.isValid()) resize(DialogUnits(font()).toPixels(designedSize_));
     request_ = procedure_.open();
-    fileOpened_ = file_.open().ok();
+    fileOpened_ = openShowing(file_).ok();
     if (!fileOpened_) {
-        // The manager has said why; there is nothing the window could show.
+        // The message has said why; there is nothing the window could show.
         thread_.errors().unregisterProcedure();
         thread_.responseCode = RequestCancelled;
         finished_ = true;
@@ -204,11 +204,11 @@ void UpdateForm::runDelete() {
     ProcedureWindow windowless(procedure_.name(), thread_, app_.settings, nullptr, false);
     request_ = windowless.open();
     std::uint8_t response = RequestCancelled;
-    if (file_.open()) {
+    if (openShowing(file_)) {
         const int answer = app_.ui.messages.show(
             {"Confirm Delete", "Are you sure you want to delete the highlighted record?",
              MessageIcon::Question, "&Yes|&No", 2});
-        if (answer == 1 && file_.remove()) response = RequestCompleted;
+        if (answer == 1 && file_.errors().shown(file_.remove())) response = RequestCompleted;
         file_.close();
     }
     windowless.close();
@@ -237,8 +237,9 @@ bool UpdateForm::complete() {
     }
     acceptingAll_ = false;
     display();
-    const bool written = (request_ == InsertRecord ? file_.insert() : file_.update()).ok();
-    // A refused write has been reported; the user's entries stay as they are.
+    const bool written =
+        file_.errors().shown(request_ == InsertRecord ? file_.insert() : file_.update()).ok();
+    // A refused write has been shown; the user's entries stay as they are.
     if (!written) return false;
     thread_.fieldHistory[&record().def()] = record().values();
     finish(RequestCompleted);

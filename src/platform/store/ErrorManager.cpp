@@ -69,14 +69,37 @@ MessageRequest ErrorManager::compose(ErrorCode code, const ErrorDetails& details
     return request;
 }
 
-void ErrorManager::report(ErrorCode code, const ErrorDetails& details) {
-    lastError_ = code;
+ErrorDetails ErrorManager::detailsOf(const Failure& failure) {
+    const ErrorDetails& d = failure.details;
+    if (d.file.empty() && d.errorText.empty() && d.field.empty() && d.message.empty())
+        return {{}, failure.text, {}, {}};
+    return d;
+}
+
+void ErrorManager::setLastError(const Failure& failure) {
+    const ErrorDetails details = detailsOf(failure);
+    lastError_ = failure.code;
     lastErrorText_ = details.errorText.empty() ? details.message : details.errorText;
-    if (code == ErrorCode::NoRecords && !noRecordsNotice_) return;
+}
+
+void ErrorManager::record(const Failure& failure) {
+    setLastError(failure);
+    lastKeptByRecord_ = collecting_;
+    if (collecting_) collected_.push_back({failure.code, detailsOf(failure)});
+}
+
+void ErrorManager::show(const Failure& failure) {
+    if (failure.code == ErrorCode::None) return;
+    setLastError(failure);
+    const bool keptAlready = lastKeptByRecord_;
+    lastKeptByRecord_ = false;
+    if (failure.code == ErrorCode::NoRecords && !noRecordsNotice_) return;
+    const ErrorRecord shown{failure.code, detailsOf(failure)};
     if (collecting_) {
-        collected_.push_back({code, details});
+        if (!keptAlready || collected_.empty() || !(collected_.back() == shown))
+            collected_.push_back(shown);
     } else if (messages_ != nullptr) {
-        messages_->show(compose(code, details));
+        messages_->show(compose(shown.code, shown.details));
     }
 }
 

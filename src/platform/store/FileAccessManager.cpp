@@ -36,11 +36,13 @@ FileAccessManager::~FileAccessManager() {
 }
 
 Failure FileAccessManager::fail(ErrorCode code, const std::string& why) {
-    errors_.report(code, {def_.fileName.data(), why, {}, {}});
-    return Failure{code, why};
+    Failure failed{code, why, {def_.fileName.data(), why, {}, {}}};
+    errors_.record(failed);
+    return failed;
 }
 
 Status FileAccessManager::open() {
+    notice_.reset();
     if (users_ > 0) {
         ++users_;
         return {};
@@ -57,7 +59,7 @@ Status FileAccessManager::open() {
     if (a == Attempt::Denied) a = attemptOpen(recovery_);
     if (!a) return a.failure();
     if (*a == Attempt::Denied) {
-        fail(ErrorCode::AccessDenied, {});
+        notice_ = fail(ErrorCode::AccessDenied, {});
         if (Status read = openReadOnly(); !read) return read;
     }
     users_ = 1;
@@ -157,9 +159,11 @@ void FileAccessManager::close() {
 Status FileAccessManager::validate() {
     if (def_.validate == nullptr) return {};
     if (auto invalid = def_.validate(buffer_)) {
-        errors_.report(ErrorCode::RangeError,
-                       {def_.fileName.data(), {}, invalid->field, invalid->message});
-        return Failure{ErrorCode::RangeError, invalid->field + ": " + invalid->message};
+        Failure failed{ErrorCode::RangeError,
+                       invalid->field + ": " + invalid->message,
+                       {def_.fileName.data(), {}, invalid->field, invalid->message}};
+        errors_.record(failed);
+        return failed;
     }
     return {};
 }
@@ -355,12 +359,16 @@ Result<std::int64_t> FileAccessManager::recordCount() {
 }
 
 Failure FileAccessManager::readFailure(const std::string& why) {
-    reportReadError(why);
-    return {ErrorCode::RecordReadError, why};
+    return fail(ErrorCode::RecordReadError, why);
 }
 
-void FileAccessManager::reportReadError(const std::string& why) {
-    fail(ErrorCode::RecordReadError, why);
+void showFileOutcome(FileAccessManager& file, const Failure* failed) {
+    if (const std::optional<Failure> notice = file.takeOpenNotice()) file.errors().show(*notice);
+    if (failed != nullptr) file.errors().show(*failed);
+}
+
+Status openShowing(FileAccessManager& file) {
+    return showFileOutcome(file, file.open());
 }
 
 }  // namespace ntx

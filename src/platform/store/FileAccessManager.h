@@ -2,12 +2,15 @@
 // The file access manager of one record file on one logical thread: its own SQLite
 // connection, its record buffer, the open protocol and the record writes.
 //
-// Every failure is reported through the thread's ErrorManager before the call returns it;
-// callers only decide what to do next. Not shared between logical threads.
+// Every failure is recorded as the thread's last error (ErrorManager::record) and returned
+// with what its standard message names; nothing here shows a message. The caller decides
+// whether to show it (ErrorManager::show). Not shared between logical threads.
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/base/Result.h"
 #include "platform/store/ErrorManager.h"
@@ -27,9 +30,13 @@ class FileAccessManager {
 
     // Opens the file for the first user and counts further users; the file closes again
     // when the last user closes it. A missing file is created empty without a message; a
-    // locked file is waited for up to the lock recovery time, then opened read-only after
-    // the "Access Denied" message. Fails when the file could not be opened.
+    // locked file is waited for up to the lock recovery time, then opened read-only with the
+    // "Access Denied" notice (takeOpenNotice()). Fails when the file could not be opened.
     Status open();
+    // The warning of the last open() that the user is to see before its outcome: "Access
+    // Denied" when it fell back to reading only (even if that then failed too). Given once;
+    // any later open() forgets it.
+    [[nodiscard]] std::optional<Failure> takeOpenNotice() { return std::exchange(notice_, {}); }
     void close();
 
     [[nodiscard]] bool isOpen() const { return db_.isOpen(); }
@@ -71,8 +78,7 @@ class FileAccessManager {
     // Number of records in the file.
     Result<std::int64_t> recordCount();
 
-    // Reports a failed read of this file (used by views) and gives it as a failure.
-    void reportReadError(const std::string& why);
+    // Records a failed read of this file (used by views) and gives it as a failure.
     [[nodiscard]] Failure readFailure(const std::string& why);
 
   private:
@@ -82,7 +88,7 @@ class FileAccessManager {
     Status openReadOnly();
     Status bringKeysUpToDate(const StoreState& state);
     int writeSortKeys();
-    // Reports the failure and gives it back.
+    // Records the failure and gives it back.
     Failure fail(ErrorCode code, const std::string& why);
     Status validate();
     Status writable(ErrorCode code);
@@ -99,6 +105,7 @@ class FileAccessManager {
     int users_ = 0;
     bool readOnly_ = false;
     bool batch_ = false;  // inside beginTransaction() .. commitTransaction()
+    std::optional<Failure> notice_;
 };
 
 // Opens a file for as long as it lives (one read, one pass) and closes it again.
@@ -116,5 +123,18 @@ class OpenFor {
     FileAccessManager& file_;
     Status opened_;
 };
+
+// For a window or procedure that shows what the user is to see of work that opened `file`:
+// shows the notice of the open (takeOpenNotice()), then `failed` when given, through the
+// file's error manager.
+void showFileOutcome(FileAccessManager& file, const Failure* failed = nullptr);
+template <class T>
+Result<T> showFileOutcome(FileAccessManager& file, Result<T> result) {
+    showFileOutcome(file, result.ok() ? nullptr : &result.failure());
+    return result;
+}
+
+// Opens the file and shows what the user is to see of it (showFileOutcome()).
+Status openShowing(FileAccessManager& file);
 
 }  // namespace ntx

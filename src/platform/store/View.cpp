@@ -16,8 +16,10 @@ View::View(FileAccessManager& file, ViewOptions options)
             filterSql_ = filter_->toSql();
         } else {
             valid_ = false;
-            file.errors().report(ErrorCode::FilterError,
-                                 {file.def().fileName.data(), {}, {}, parsed.error()});
+            filterFailure_ = Failure{ErrorCode::FilterError,
+                                     parsed.error(),
+                                     {file.def().fileName.data(), {}, {}, parsed.error()}};
+            file.errors().record(filterFailure_);
         }
     }
     options_.rangeComponents = std::clamp(options_.rangeComponents, 0, key_.componentCount());
@@ -170,12 +172,16 @@ bool View::previous() {
 }
 
 bool View::step(bool backward) {
+    stepFailure_.reset();
     if (chunkIndex_ >= chunk_.size() || chunkBackward_ != backward) {
         if (chunkBackward_ == backward && chunkComplete_ && !chunk_.empty()) return false;
         const KeyPosition* from = cursor_ ? &*cursor_ : nullptr;
         // The buffer gets whole records, whatever the rows' field selection.
         auto rows = fetchRows(from, backward, nextChunkSize_, true);
-        if (!rows) return false;
+        if (!rows) {
+            stepFailure_ = rows.failure();
+            return false;
+        }
         chunkComplete_ = rows->size() < nextChunkSize_;
         nextChunkSize_ = std::min<std::size_t>(nextChunkSize_ * 2, 1024);
         chunk_ = std::move(*rows);

@@ -38,11 +38,14 @@ struct ViewRow {
 
 class View {
   public:
-    // A malformed filter is reported through the error manager ("Filter Error", naming the
-    // expression and the place); such a view delivers no records.
+    // A malformed filter makes an invalid view, which delivers no records; its failure
+    // ("Filter Error", naming the expression and the place) is recorded as the thread's last
+    // error and kept for the caller to show (filterFailure()).
     View(FileAccessManager& file, ViewOptions options);
 
     [[nodiscard]] bool isValid() const { return valid_; }
+    // Why the view is invalid; no failure (ErrorCode::None) for a valid view.
+    [[nodiscard]] const Failure& filterFailure() const { return filterFailure_; }
     [[nodiscard]] const ViewOptions& options() const { return options_; }
 
     // Back to the top (and, for next-from-the-end, the bottom); captures the range values.
@@ -52,9 +55,12 @@ class View {
     void setStartFromBuffer();
 
     // Read the next or previous record into the buffer; false at the end or on an error
-    // (an error is reported).
+    // (the error is recorded as the thread's last error and kept in stepFailure()).
     bool next();
     bool previous();
+    // The failure that ended the last next() or previous(); empty when it read a record or
+    // came to the end.
+    [[nodiscard]] const std::optional<Failure>& stepFailure() const { return stepFailure_; }
 
     // Number of records in the view (an invalid filter's view has none).
     Result<std::int64_t> count();
@@ -93,6 +99,8 @@ class View {
     std::optional<Filter> filter_;
     SqlCondition filterSql_;
     bool valid_ = true;
+    Failure filterFailure_;
+    std::optional<Failure> stepFailure_;
     RecordValues range_;
 
     // Reading state: rows fetched ahead in one direction and the last record delivered.

@@ -42,9 +42,11 @@ double alphabetic(const std::string& text) {
 
 ReportReading::ReportReading(FileAccessManager& file, Report& report, ReportLayout& layout,
                              FilterBindings bindings)
-    : report_(report),
+    : errors_(file.errors()),
+      report_(report),
       layout_(layout),
       view_(file, viewOptions(report.settings(), std::move(bindings))) {
+    if (!view_.isValid()) errors_.show(view_.filterFailure());
     layout_.setHeaderValues([this] { return report_.headerValues(); });
     layout_.setFooterValues([this] { return report_.footerValues(); });
     view_.reset();
@@ -64,15 +66,15 @@ double ReportReading::keyMeasure(const RecordValues& record) const {
 // The first component's values at the two ends of the view.
 void ReportReading::findRange() {
     if (firstField_ < 0 || !view_.isValid()) return;
-    auto first = view_.readRows(nullptr, false, 1);
-    auto last = view_.readRows(nullptr, true, 1);
+    auto first = errors_.shown(view_.readRows(nullptr, false, 1));
+    auto last = errors_.shown(view_.readRows(nullptr, true, 1));
     if (!first || !last || first->empty() || last->empty()) return;
     low_ = keyMeasure(first->front().values);
     high_ = keyMeasure(last->front().values);
 }
 
 bool ReportReading::readSlice(std::chrono::steady_clock::time_point deadline) {
-    if (!view_.isValid() && status_) {  // the filter's error has been reported
+    if (!view_.isValid() && status_) {  // the filter's error has been shown
         status_ = Failure{ErrorCode::FilterError, "the report's selection cannot be read"};
     }
     if (ended_ || !status_) return false;
@@ -101,6 +103,7 @@ bool ReportReading::fetch() {
     }
     auto rows = view_.readRows(after_ ? &*after_ : nullptr, false, kRowsPerRead);
     if (!rows) {
+        errors_.show(rows.failure());
         status_ = rows.failure();
         ended_ = true;
         return false;

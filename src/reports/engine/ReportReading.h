@@ -3,7 +3,8 @@
 // given to the per-record step and its detail band laid out, in slices that end at a deadline
 // so the caller can keep its windows responsive between them. Also estimates how far the pass
 // has come from the value of the order's first key component, within the range of values that
-// component takes in the view (numeric for month keys, alphabetic for name keys).
+// component takes in the view (numeric for month keys, alphabetic for name keys). The pass
+// shows each failure to read the file through the file's error manager as it happens.
 
 #include <chrono>
 #include <memory>
@@ -23,7 +24,7 @@ class ReportReading {
                   FilterBindings bindings);
 
     // Reads and lays out records until the deadline or the end. Returns true while records
-    // remain; false at the end of the view or on a read error (reported through the file's
+    // remain; false at the end of the view or on a read error (shown through the file's
     // error manager; then status() holds it).
     bool readSlice(std::chrono::steady_clock::time_point deadline);
 
@@ -38,6 +39,7 @@ class ReportReading {
     void findRange();
     bool fetch();
 
+    ErrorManager& errors_;
     Report& report_;
     ReportLayout& layout_;
     View view_;

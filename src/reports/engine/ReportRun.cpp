@@ -65,9 +65,9 @@ void ReportRun::askQuestion() {
 }
 
 void ReportRun::openAndRead() {
-    fileOpen_ = file().open().ok();
+    fileOpen_ = openShowing(file()).ok();
     if (!fileOpen_) {
-        end(Outcome::Failed);  // the file access manager has said why
+        end(Outcome::Failed);  // the message has said why
         return;
     }
     if (!report_->mayStart(file(), app_.ui.messages)) {
@@ -119,9 +119,9 @@ void ReportRun::openAndRead() {
 
 void ReportRun::readingDone() {
     if (!reading_->status()) {
-        end(Outcome::Failed);  // reported where it happened
+        end(Outcome::Failed);  // shown where it happened
     } else if (reading_->recordsRead() == 0) {
-        call_.thread->errors().report(ErrorCode::NoRecords, {});
+        call_.thread->errors().show(Failure{ErrorCode::NoRecords, {}});
         report_->nothingSelected(app_.ui.messages);
         end(Outcome::NoRecords);
     } else {

@@ -75,7 +75,8 @@ TEST(BatchProcess, AFailedStepStopsThePassAndHandsOverTheErrors) {
     BatchProcess::Steps steps;
     steps.record = [&](RecordBuffer&) {
         if (++records < 3) return true;
-        f.people().errors().report(ErrorCode::RecordUpdateError, {"BDAY.tps", "no room"});
+        f.people().errors().record(
+            {ErrorCode::RecordUpdateError, "no room", {"BDAY.tps", "no room"}});
         return false;
     };
     steps.endSlice = [&ends] { return ++ends > 0; };

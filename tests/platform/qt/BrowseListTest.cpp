@@ -90,6 +90,35 @@ TEST_F(BrowseListTest, ReloadKeepsTheRecordItWasGiven) {
     EXPECT_EQ(s.people().buffer().text(bir::LASTNAME), "P0700");
 }
 
+// A page that cannot be read shows its message once, from the list, however often the
+// table paints over it; the next reload reads it again.
+TEST_F(BrowseListTest, APageThatFailsToReadIsShownOnceAcrossRepaints) {
+    ASSERT_EQ(list->setSortOrder({birkey::NameKey, "", bir::LASTNAME}), 1000);
+    s.people().close();  // every page not read yet now fails to read
+    list->resize(400, 300);
+    list->show();
+    // Rows 600 and on lie in one page (576..639), far from the first page read.
+    list->table()->scrollTo(list->model().index(600, 0), QAbstractItemView::PositionAtTop);
+    for (int paint = 0; paint < 5; ++paint) {
+        list->table()->viewport()->repaint();
+        EXPECT_EQ(cell(600, 0), QString());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(list->model().rowAt(620), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.messages.shown.size(), 1u);
+    EXPECT_EQ(s.messages.shown[0].caption, "Record Retrieval Error");
+    EXPECT_EQ(s.messages.shown[0].text,
+              "An error was experienced reading a record.|File: BDAY.tps|Error: the file is not "
+              "open.");
+
+    ASSERT_TRUE(s.people().open());
+    EXPECT_EQ(list->reload(), 1000);
+    EXPECT_EQ(cell(600, 0), "P0600");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.messages.shown.size(), 1u);
+}
+
 TEST_F(BrowseListTest, WidthsTravelThroughTheFormatString) {
     list->setColumnWidthUnits(0, 80);
     list->setColumnWidthUnits(1, 0);

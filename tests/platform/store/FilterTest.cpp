@@ -161,6 +161,7 @@ TEST_F(FilterSemantics, FiltersAtTheLimitsRunAndThosePastThemAreRefused) {
         View v(s.people(), {-1, filter});
         EXPECT_FALSE(v.isValid());
         EXPECT_FALSE(v.next());
+        s.people().errors().show(v.filterFailure());
         ASSERT_EQ(s.messages.shown.size(), 1u);
         EXPECT_EQ(s.messages.shown[0].caption, "Filter Error");
         EXPECT_LT(s.messages.shown[0].text.size(), 400u);  // the expression is cut short
@@ -220,6 +221,7 @@ TEST_F(FilterSemantics, HostileCasesRunTheSameBothWaysOrAreRefused) {
             s.messages.shown.clear();
             View v(s.people(), {-1, filter});
             EXPECT_FALSE(v.next());
+            s.people().errors().show(v.filterFailure());
             ASSERT_EQ(s.messages.shown.size(), 1u);
             EXPECT_EQ(s.messages.shown[0].caption, "Filter Error");
         }

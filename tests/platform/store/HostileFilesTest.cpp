@@ -83,7 +83,7 @@ TEST(HostileFiles, AColumnHidingTheRowNumbersIsRefusedWithTheReason) {
     otherTool(s.bday,
               "ALTER TABLE BDAY ADD COLUMN \"_rowid_\"; "
               "INSERT INTO BDAY (LASTNAME, FIRSTNAME) VALUES ('Adams', 'B')");
-    EXPECT_FALSE(s.people().open());
+    EXPECT_FALSE(openShowing(s.people()));
     ASSERT_EQ(s.messages.shown.size(), 1u);
     EXPECT_EQ(s.messages.shown[0].caption, "File Access Error");
     EXPECT_THAT(s.messages.shown[0].text, HasSubstr("_rowid_"));

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/store/Sqlite.h"
 #include "platform/store/StoreFile.h"
+#include "platform/store/View.h"
 #include "support/ScriptedServices.h"
 #include "support/StoreFixture.h"
 
@@ -126,7 +128,7 @@ TEST(RecordStore, ReminderMonthTagOutsideOneToTwelveIsARangeError) {
         b.setText(rem::DESCRIPTION, "Dentist");
         b.setNumber(rem::MONTHTAG2, month);
         s.messages.shown.clear();
-        EXPECT_FALSE(s.reminders().insert());
+        EXPECT_FALSE(s.reminders().errors().shown(s.reminders().insert()));
         ASSERT_EQ(s.messages.shown.size(), 1u);
         EXPECT_EQ(s.messages.shown[0].caption, "Range Error");
         EXPECT_EQ(s.messages.shown[0].text, "The value of REM:MonthTag2 must be in range 1 .. 12.");
@@ -138,7 +140,7 @@ TEST(RecordStore, ReminderMonthTagOutsideOneToTwelveIsARangeError) {
         EXPECT_TRUE(s.reminders().insert());
     }
     b.setNumber(rem::MONTHTAG2, 13);  // an update is validated too
-    EXPECT_FALSE(s.reminders().update());
+    EXPECT_FALSE(s.reminders().errors().shown(s.reminders().update()));
     EXPECT_EQ(s.messages.shown.back().caption, "Range Error");
 }
 
@@ -158,7 +160,7 @@ TEST(RecordStore, TwoThreadsSeeEachOthersWritesAndAStaleUpdateIsRefused) {
 
     // My buffer still holds the record as I wrote it: my update must not undo theirs.
     mine.buffer().setText(bir::NOTES, "mine");
-    EXPECT_FALSE(mine.update());
+    EXPECT_FALSE(mine.errors().shown(mine.update()));
     ASSERT_FALSE(s.messages.shown.empty());
     EXPECT_EQ(s.messages.shown.back().caption, "Record Update Error");
     EXPECT_THAT(s.messages.shown.back().text, HasSubstr("changed by another"));
@@ -170,7 +172,7 @@ TEST(RecordStore, TwoThreadsSeeEachOthersWritesAndAStaleUpdateIsRefused) {
     EXPECT_TRUE(mine.update());
     ASSERT_EQ(theirs.fetch(birkey::NameKey), true);
     EXPECT_TRUE(theirs.remove());
-    EXPECT_FALSE(mine.remove());
+    EXPECT_FALSE(mine.errors().shown(mine.remove()));
     EXPECT_EQ(s.messages.shown.back().caption, "Record Delete Error");
     EXPECT_EQ(mine.recordCount(), 0);
     theirs.close();
@@ -194,7 +196,7 @@ TEST(RecordStore, TheOwnerPasswordIsNeededToOpenTheBirthdayFile) {
     FileDef intruder = birthdayFile();
     intruder.ownerPassword = "Wrong";
     FileAccessManager other(intruder, s.thread.errors(), s.folder.path());
-    EXPECT_FALSE(other.open());
+    EXPECT_FALSE(openShowing(other));
     ASSERT_EQ(s.messages.shown.size(), 1u);
     EXPECT_EQ(s.messages.shown[0].caption, "File Access Error");
     EXPECT_EQ(s.messages.shown[0].text,
@@ -236,7 +238,7 @@ TEST(RecordStore, AFileThatIsNotAValidStoreIsNeverTouched) {
         SCOPED_TRACE(what);
         StoreFixture s;
         writeBytes(s.folder / "BDAY.tps", bytes);
-        EXPECT_FALSE(s.people().open());
+        EXPECT_FALSE(openShowing(s.people()));
         ASSERT_EQ(s.messages.shown.size(), 1u);
         EXPECT_EQ(s.messages.shown[0].caption, "File Access Error");
         EXPECT_THAT(s.messages.shown[0].text,
@@ -251,14 +253,76 @@ TEST(RecordStore, AFileThatCannotBeCreatedIsReported) {
     RecordedMessages messages;
     ErrorManager errors(&messages);
     FileAccessManager m(reminderFile(), errors, tmp / "no such folder");
-    const Status opened = m.open();
+    const Status opened = openShowing(m);
     EXPECT_FALSE(opened);
-    // The caller gets the failure that was shown.
+    // The caller gets the failure it showed.
     EXPECT_EQ(opened.failure().code, ErrorCode::FileCreationError);
     EXPECT_EQ(opened.error(), "No such file or directory");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "File Creation Error");
     EXPECT_EQ(messages.shown[0].text, "Error: (No such file or directory) creating REMS.tps.");
+}
+
+// Store calls never show a message: each failure is recorded as the thread's last error and
+// returned with what its standard message names, and the caller that shows it gets the
+// message the user has always seen, once.
+TEST(RecordStore, AFailureIsReturnedAndRecordedButOnlyShownByTheCaller) {
+    struct Case {
+        const char* name;
+        std::function<Failure(StoreFixture&)> fail;
+        ErrorCode code;
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"an open of a file that is no store",
+         [](StoreFixture& s) {
+             writeBytes(s.folder / "REMS.tps", "not a record file");
+             return s.reminders().open().failure();
+         },
+         ErrorCode::FileAccessError, "File Access Error",
+         "File REMS.tps could not be opened.  Error: "},
+        {"an insert out of range",
+         [](StoreFixture& s) {
+             EXPECT_TRUE(s.reminders().open());
+             s.reminders().buffer().clear();
+             s.reminders().buffer().setNumber(rem::MONTHTAG2, 13);
+             return s.reminders().insert().failure();
+         },
+         ErrorCode::RangeError, "Range Error",
+         "The value of REM:MonthTag2 must be in range 1 .. 12."},
+        {"a delete with no record read",
+         [](StoreFixture& s) {
+             EXPECT_TRUE(s.people().open());
+             s.people().buffer().clear();
+             return s.people().remove().failure();
+         },
+         ErrorCode::RecordDeleteError, "Record Delete Error",
+         "An error was experienced deleting a record.|File: BDAY.tps|Error: no record has been "
+         "read."},
+        {"a read of a closed file",
+         [](StoreFixture& s) { return s.people().recordCount().failure(); },
+         ErrorCode::RecordReadError, "Record Retrieval Error",
+         "An error was experienced reading a record.|File: BDAY.tps|Error: the file is not "
+         "open."},
+        {"a filter that cannot be read",
+         [](StoreFixture& s) {
+             return View(s.people(), {-1, "BIR:AGE >"}).filterFailure();
+         },
+         ErrorCode::FilterError, "Filter Error", "The records of BDAY.tps could not be selected.|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture s;
+        const Failure failed = c.fail(s);
+        EXPECT_EQ(failed.code, c.code);
+        EXPECT_TRUE(s.messages.shown.empty());
+        EXPECT_EQ(s.thread.errors().lastError(), c.code);
+        s.thread.errors().show(failed);
+        ASSERT_EQ(s.messages.shown.size(), 1u);
+        EXPECT_EQ(s.messages.shown[0].caption, c.caption);
+        EXPECT_THAT(s.messages.shown[0].text, ::testing::StartsWith(c.text));
+    }
 }
 
 TEST(RecordStore, AFileLockedByAnotherProgramOpensReadOnlyAfterTheMessage) {
@@ -272,7 +336,7 @@ TEST(RecordStore, AFileLockedByAnotherProgramOpensReadOnlyAfterTheMessage) {
     ASSERT_EQ(holder.exec("BEGIN IMMEDIATE"), SQLITE_OK);
 
     s.people().setLockRecoveryTime(std::chrono::milliseconds(200));
-    ASSERT_TRUE(s.people().open());
+    ASSERT_TRUE(openShowing(s.people()));
     EXPECT_TRUE(s.people().isReadOnly());
     ASSERT_EQ(s.messages.shown.size(), 1u);
     EXPECT_EQ(s.messages.shown[0].caption, "Access Denied");
@@ -283,7 +347,7 @@ TEST(RecordStore, AFileLockedByAnotherProgramOpensReadOnlyAfterTheMessage) {
     // Writing is refused with a message.
     s.people().buffer().clear();
     s.people().buffer().setText(bir::LASTNAME, "Jones");
-    const Status refused = s.people().insert();
+    const Status refused = s.people().errors().shown(s.people().insert());
     EXPECT_EQ(refused.failure().code, ErrorCode::RecordInsertError);
     EXPECT_THAT(refused.error(), HasSubstr("reading only"));
     EXPECT_EQ(s.messages.shown.back().caption, "Record Insert Error");

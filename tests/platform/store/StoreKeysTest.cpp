@@ -235,7 +235,7 @@ TEST(SortKeys, AFailedRebuildLeavesTheFileAsItWas) {
     // The copy before the rebuild cannot be put in place.
     std::filesystem::create_directories(keyRebuildCopyPath(file) / "in the way");
 
-    EXPECT_FALSE(s.people().open());
+    EXPECT_FALSE(openShowing(s.people()));
     ASSERT_EQ(s.messages.shown.size(), 1u);
     EXPECT_EQ(s.messages.shown[0].caption, "File Access Error");
     EXPECT_EQ(readBytes(file), old);

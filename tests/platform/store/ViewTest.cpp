@@ -212,6 +212,8 @@ TEST_F(BirthdayViews, AMalformedFilterIsReportedAndSelectsNothing) {
     EXPECT_FALSE(v.isValid());
     EXPECT_FALSE(v.next());
     EXPECT_EQ(v.count(), 0);
+    EXPECT_TRUE(s.messages.shown.empty());  // the caller shows it, once
+    s.people().errors().show(v.filterFailure());
     ASSERT_EQ(s.messages.shown.size(), 1u);
     EXPECT_EQ(s.messages.shown[0].caption, "Filter Error");
     EXPECT_THAT(s.messages.shown[0].text,
