@@ -16,6 +16,8 @@
 
 #include "exchange/ExchangeRun.h"
 #include "platform/qt/CalledWindow.h"
+#include "platform/settings/SectionChanges.h"
+#include "platform/settings/SettingsSection.h"
 
 namespace ntx {
 namespace {
@@ -35,17 +37,17 @@ constexpr std::string_view kSection = ExportPeople::kProcedure;
 constexpr std::string_view kFolderKey = "Folder";
 
 std::optional<std::filesystem::path> lastExportFolder(const SettingsStore& settings) {
-    const auto saved = settings.fetchValue(kSection, kFolderKey);
+    const std::string saved = SettingsSection(settings, kSection).text(kFolderKey);
     std::error_code ec;
-    if (!saved || saved->empty() || !std::filesystem::is_directory(*saved, ec)) return std::nullopt;
-    return std::filesystem::path(*saved);
+    if (saved.empty() || !std::filesystem::is_directory(saved, ec)) return std::nullopt;
+    return std::filesystem::path(saved);
 }
 
 void rememberExportFolder(SettingsStore& settings, const std::filesystem::path& file) {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
     // Unsaved, the next export opens in the folder the program starts in.
-    if (!ec) (void)settings.updateValue(kSection, kFolderKey, folder.string());
+    if (!ec) (void)SectionChanges(kSection).text(kFolderKey, folder.string()).apply(settings);
 }
 
 template <class W>

@@ -20,6 +20,7 @@
 #include "maintenance/Win_BackupData.h"
 #include "platform/keyring/Keyring.h"
 #include "platform/qt/Artwork.h"
+#include "platform/settings/WindowPosition.h"
 #include "reminders/BrowseReminders.h"
 #include "shell/CountCurrentBirthdays.h"
 #include "shell/CountCurrentReminders.h"
@@ -219,7 +220,7 @@ QMdiSubWindow* Main::addChildWindow(QWidget* window) {
 
 void Main::open() {
     procedure_.setSizeLimits({535, 330});
-    const bool firstRun = !app_.settings.fetchValue(kProcedure, "Maximize").has_value();
+    const bool firstRun = !hasSavedWindowPosition(app_.settings, kProcedure);
     procedure_.open();
     const Date today = app_.ui.clock.today();
     keepBirthdayCount(CountCurrentBirthdays::run(thread_, today));

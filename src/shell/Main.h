@@ -36,6 +36,10 @@ class Main : public QMainWindow {
     [[nodiscard]] QMdiArea* mdiArea() const { return mdi_; }
     // The program's one sync, a child of the frame.
     [[nodiscard]] SyncService& sync() const { return *sync_; }
+    // The timer that ticks once a second while the frame is open: it shows the clock's date
+    // and time in the status bar and counts this month again. Open so that tests can run
+    // it at once instead of sleeping a second.
+    [[nodiscard]] QTimer& statusTimer() { return timer_; }
     // The action of a menu item or toolbar button, by use name without "?".
     [[nodiscard]] QAction* action(const QString& useName) const;
     // Shows GLO:ANYBIRTHDAYS and GLO:ANYREMINDERS on the toolbar.

@@ -6,6 +6,8 @@
 #include "platform/format/Dates.h"
 #include "platform/keyring/Keyring.h"
 #include "platform/services/UiServices.h"
+#include "platform/settings/SectionChanges.h"
+#include "platform/settings/SettingsSection.h"
 #include "platform/settings/SettingsStore.h"
 #include "sync/SyncBirthdays.h"
 #include "sync/SyncPeople.h"
@@ -22,10 +24,6 @@ constexpr std::string_view kMinutesKey = "EveryMinutes";
 constexpr std::string_view kLastTimeKey = "LastSync";
 constexpr std::string_view kLastResultKey = "LastResult";
 
-std::string fetched(const SettingsStore& settings, std::string_view key) {
-    return settings.fetchValue(kSection, key).value_or("");
-}
-
 // "2026-12-13 17:20" from the program's clock.
 std::string stamp(const Clock& clock) {
     const YearMonthDay day = toYearMonthDay(clock.today());
@@ -34,6 +32,15 @@ std::string stamp(const Clock& clock) {
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", day.year, day.month, day.day,
                   time.hours, time.minutes);
     return text;
+}
+
+// The account's keys, to be written with whatever else changes.
+SectionChanges accountChanges(const SyncAccount& account) {
+    SectionChanges changes(kSection);
+    changes.text(kUrlKey, account.url.toString(QUrl::RemoveUserInfo).toStdString())
+        .text(kUserKey, account.user.toStdString())
+        .flag(kCalendarKey, account.calendar, FlagSpelling::OneZero);
+    return changes;
 }
 
 // The share of the whole sync from `from` to `to` percent.
@@ -67,43 +74,43 @@ Result<QString> accountPassword(const SyncAccount& account, const QString& passw
 }
 
 SyncAccount savedSyncAccount(const SettingsStore& settings) {
+    const SettingsSection saved(settings, kSection);
     SyncAccount account;
-    const std::string url = fetched(settings, kUrlKey);
+    const std::string url = saved.text(kUrlKey);
     if (!url.empty()) account.url = QUrl(QString::fromStdString(url));
-    account.user = QString::fromStdString(fetched(settings, kUserKey));
-    account.calendar = fetched(settings, kCalendarKey) == "1";
+    account.user = QString::fromStdString(saved.text(kUserKey));
+    account.calendar = saved.flag(kCalendarKey, false);
     return account;
 }
 
 Status saveSyncAccount(SettingsStore& settings, const SyncAccount& account) {
-    const std::string url = account.url.toString(QUrl::RemoveUserInfo).toStdString();
-    if (Status s = settings.updateValue(kSection, kUrlKey, url); !s) return s;
-    if (Status s = settings.updateValue(kSection, kUserKey, account.user.toStdString()); !s)
-        return s;
-    return settings.updateValue(kSection, kCalendarKey, account.calendar ? "1" : "0");
+    return accountChanges(account).apply(settings);
 }
 
 SyncTiming savedSyncTiming(const SettingsStore& settings) {
+    const SettingsSection saved(settings, kSection);
     SyncTiming timing;
-    timing.automatic = fetched(settings, kAutomaticKey) == "1";
-    bool number = false;
-    const int minutes = QString::fromStdString(fetched(settings, kMinutesKey)).toInt(&number);
-    if (number) timing.minutes = std::clamp(minutes, kSyncMinutesLeast, kSyncMinutesMost);
+    timing.automatic = saved.flag(kAutomaticKey, timing.automatic);
+    // A number out of range is brought into it; only a value that is no number is ignored.
+    timing.minutes =
+        std::clamp(saved.integer(kMinutesKey, timing.minutes), kSyncMinutesLeast, kSyncMinutesMost);
     return timing;
 }
 
-Status saveSyncTiming(SettingsStore& settings, const SyncTiming& timing) {
-    if (Status s = settings.updateValue(kSection, kAutomaticKey, timing.automatic ? "1" : "0"); !s)
-        return s;
-    return settings.updateValue(kSection, kMinutesKey, std::to_string(timing.minutes));
+Status saveSyncSettings(SettingsStore& settings, const SyncAccount& account,
+                        const SyncTiming& timing) {
+    return accountChanges(account)
+        .flag(kAutomaticKey, timing.automatic, FlagSpelling::OneZero)
+        .integer(kMinutesKey, timing.minutes)
+        .apply(settings);
 }
 
 QString lastSyncText(const SettingsStore& settings) {
-    const std::string when = fetched(settings, kLastTimeKey);
+    const SettingsSection saved(settings, kSection);
+    const std::string when = saved.text(kLastTimeKey);
     if (when.empty()) return QStringLiteral("Last sync: never");
     return QStringLiteral("Last sync: %1 - %2")
-        .arg(QString::fromStdString(when),
-             QString::fromStdString(fetched(settings, kLastResultKey)));
+        .arg(QString::fromStdString(when), QString::fromStdString(saved.text(kLastResultKey)));
 }
 
 void keepLastSync(SettingsStore& settings, const Clock& clock, const SyncSummary& summary) {
@@ -111,8 +118,10 @@ void keepLastSync(SettingsStore& settings, const Clock& clock, const SyncSummary
                                    ? syncReport(summary).join(QStringLiteral("; ")).toStdString()
                                    : "stopped: " + summary.outcome.error();
     // A settings file that cannot be written loses only this record of the sync.
-    (void)settings.updateValue(kSection, kLastTimeKey, stamp(clock));
-    (void)settings.updateValue(kSection, kLastResultKey, result);
+    (void)SectionChanges(kSection)
+        .text(kLastTimeKey, stamp(clock))
+        .text(kLastResultKey, result)
+        .apply(settings);
 }
 
 }  // namespace ntx

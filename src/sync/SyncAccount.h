@@ -47,10 +47,15 @@ inline constexpr int kSyncMinutesMost = 24 * 60;
 
 // The saved account without its password; the address is empty when none is saved.
 [[nodiscard]] SyncAccount savedSyncAccount(const SettingsStore& settings);
+// Writes the account (not its password) in one write of the settings file.
 Status saveSyncAccount(SettingsStore& settings, const SyncAccount& account);
 
+// The saved timing; an interval out of range is brought into it, one that is no number
+// gives the default.
 [[nodiscard]] SyncTiming savedSyncTiming(const SettingsStore& settings);
-Status saveSyncTiming(SettingsStore& settings, const SyncTiming& timing);
+// Writes the account and the timing together, in one write of the settings file.
+Status saveSyncSettings(SettingsStore& settings, const SyncAccount& account,
+                        const SyncTiming& timing);
 
 // "Last sync: never", or "Last sync: 2026-12-13 17:20 - server: ...".
 [[nodiscard]] QString lastSyncText(const SettingsStore& settings);

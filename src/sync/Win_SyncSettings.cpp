@@ -182,8 +182,7 @@ std::optional<SyncAccount> Win_SyncSettings::checkedAccount() {
 // the keyring.
 void Win_SyncSettings::saveAccount(const SyncAccount& entered) {
     // A settings file that cannot be written was told of when the program opened it.
-    (void)saveSyncAccount(app_.settings, entered);
-    (void)saveSyncTiming(app_.settings, {automatic_->isChecked(), minutes_->value()});
+    (void)saveSyncSettings(app_.settings, entered, {automatic_->isChecked(), minutes_->value()});
     if (password_->text().isEmpty() || !passwords_.save) return;
     if (Status kept = passwords_.save(syncPasswordKey(entered.url, entered.user), entered.password);
         !kept)

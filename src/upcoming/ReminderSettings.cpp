@@ -1,9 +1,11 @@
 #include "upcoming/ReminderSettings.h"
 
 #include <cstdio>
-#include <exception>
 #include <string>
-#include <vector>
+
+#include "platform/settings/SectionChanges.h"
+#include "platform/settings/SettingsSection.h"
+#include "upcoming/UpcomingBirthdays.h"
 
 namespace ntx {
 namespace {
@@ -32,32 +34,20 @@ std::optional<Time> timeOfDayFrom(std::string_view text) {
 }
 
 ReminderSettings ReminderSettings::read(const SettingsStore& settings) {
+    const SettingsSection saved(settings, kSection);
     ReminderSettings r;
-    if (const auto days = settings.fetchValue(kSection, kDays)) {
-        try {
-            std::size_t used = 0;
-            const int n = std::stoi(*days, &used);
-            if (used == days->size() && n >= 0 && n <= 366) r.days = n;
-        } catch (const std::exception&) {
-            // Not a number: the default stays.
-        }
-    }
-    if (const auto time = settings.fetchValue(kSection, kTime))
-        r.timeOfDay = timeOfDayFrom(*time).value_or(r.timeOfDay);
-    if (const auto closed = settings.fetchValue(kSection, kWhenClosed))
-        r.whenClosed = *closed == "Yes";
+    r.days = saved.integer(kDays, kDefaultDays, 0, kMostDaysAhead);
+    r.timeOfDay = timeOfDayFrom(saved.text(kTime)).value_or(r.timeOfDay);
+    r.whenClosed = saved.flag(kWhenClosed, r.whenClosed);
     return r;
 }
 
 Status ReminderSettings::write(SettingsStore& settings) const {
-    const std::string daysText = std::to_string(days);
-    const std::string timeText = timeOfDayText(timeOfDay);
-    const std::vector<SettingChange> changes = {
-        {kSection, kDays, daysText},
-        {kSection, kTime, timeText},
-        {kSection, kWhenClosed, whenClosed ? "Yes" : "No"},
-    };
-    return settings.apply(changes);
+    return SectionChanges(kSection)
+        .integer(kDays, days)
+        .text(kTime, timeOfDayText(timeOfDay))
+        .flag(kWhenClosed, whenClosed, FlagSpelling::YesNo)
+        .apply(settings);
 }
 
 }  // namespace ntx

@@ -24,6 +24,7 @@
 #include "platform/format/PictureFormatter.h"
 #include "reports/engine/ReportPreview.h"
 #include "support/FrameFixture.h"
+#include "support/Waiting.h"
 
 namespace ntx {
 namespace {
@@ -226,7 +227,7 @@ TEST_F(BirthdayList, SecondStartBringsTheListForwardAndClosingKeepsTheLayout) {
 
     list->list().setColumnWidthUnits(0, 90);
     list->parentWidget()->close();
-    QTest::qWait(10);
+    ASSERT_TRUE(test::waitUntil([this] { return list.isNull(); }));
     EXPECT_FALSE(f.app.shared.birthdayListOpen);
     EXPECT_EQ(f.app.shared.birthdayListThread, 0);
     const auto saved = f.settings.fetchValue("BrowseBirthdays", "SRCF?Browse:2");
@@ -277,14 +278,14 @@ TEST_F(BirthdayList, PrintShowsThePersonsPageAndTheListWaitsForItsPreview) {
     highlight("Noel");
     list->findChild<QPushButton*>("PRTBUT")->click();
     ReportPreview* preview = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible()) preview = p;
         return preview != nullptr;
     }));
     EXPECT_FALSE(list->isEnabled());
     preview->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isEnabled(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return list->isEnabled(); }));
     EXPECT_TRUE(f.app.shared.shownPhotoPath.str().empty());
 }
 
@@ -400,7 +401,7 @@ TEST_F(BirthdayList, TheKeyboardReachesEverythingAndEnterOpensTheRow) {
 
     f.ui.messages.answers = {2};  // no saving
     form->findChild<QPushButton*>("CANCEL")->click();
-    QTest::qWait(10);
+    ASSERT_TRUE(test::waitUntil([gone = QPointer(form)] { return gone.isNull(); }));
 
     // A double-click opens the row too.
     ASSERT_TRUE(list->isEnabled());
@@ -412,7 +413,7 @@ TEST_F(BirthdayList, TheKeyboardReachesEverythingAndEnterOpensTheRow) {
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     form->findChild<QPushButton*>("CANCEL")->click();
-    QTest::qWait(10);
+    EXPECT_TRUE(test::waitUntil([gone = QPointer(form)] { return gone.isNull(); }));
 }
 
 // A form blocks only its own list: the frame and the other list stay in use, the other
@@ -443,7 +444,7 @@ TEST_F(BirthdayList, AFormBlocksOnlyItsListAndTheFocusComesBack) {
     reminderForm->findChild<QPushButton*>("CANCEL")->click();
     EXPECT_TRUE(reminders->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), reminders->findChild<QTableView*>("Browse:1"));
-    QTest::qWait(10);
+    EXPECT_TRUE(test::waitUntil([gone = QPointer(reminderForm)] { return gone.isNull(); }));
     reminders->parentWidget()->close();
 }
 
@@ -459,7 +460,7 @@ TEST_F(BirthdayList, AfterNoToSaveRecordTheListHasTheFocus) {
     QTest::keyClicks(first, "Anne");
     f.ui.messages.answers = {2};  // No
     form->findChild<QPushButton*>("CANCEL")->click();
-    QTest::qWait(10);
+    ASSERT_TRUE(test::waitUntil([gone = QPointer(form)] { return gone.isNull(); }));
     EXPECT_EQ(f.ui.messages.shown.back().caption, "Save Record");
     EXPECT_EQ(QApplication::focusWidget(), list->list().table());
     EXPECT_EQ(QApplication::activeWindow(), f.frame.get());
@@ -472,7 +473,7 @@ TEST_F(BirthdayList, ThisMonthsTabShows) {
     list->parentWidget()->resize(400, 400);  // too narrow for every tab
     QApplication::processEvents();
     list->parentWidget()->close();
-    QTest::qWait(10);
+    ASSERT_TRUE(test::waitUntil([this] { return list.isNull(); }));
     list = BrowseBirthdays::start(f.app, f.frame->mdiArea());
     ASSERT_NE(list, nullptr);
     QApplication::processEvents();
@@ -490,7 +491,7 @@ TEST_F(BirthdayList, ThisMonthsTabShows) {
 // A list opens no larger than the frame's client area.
 TEST_F(BirthdayList, TheListOpensWithinTheClientArea) {
     list->parentWidget()->close();
-    QTest::qWait(10);
+    ASSERT_TRUE(test::waitUntil([this] { return list.isNull(); }));
     f.frame->resize(f.frame->minimumSize());
     QApplication::processEvents();
     list = BrowseBirthdays::start(f.app, f.frame->mdiArea());

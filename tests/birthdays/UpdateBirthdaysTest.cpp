@@ -14,6 +14,7 @@
 #include "data/Globals.h"
 #include "platform/qt/DialogUnits.h"
 #include "support/FormFixture.h"
+#include "support/Waiting.h"
 
 namespace ntx {
 namespace {
@@ -352,7 +353,7 @@ TEST(UpdateBirthdays, TestViewShowsThePhotographOrAsksForOne) {
     auto* viewer = form->findChild<Win_ViewImages*>();
     ASSERT_NE(viewer, nullptr);
     viewer->close();
-    QTest::qWait(10);
+    EXPECT_TRUE(test::waitUntil([gone = QPointer(viewer)] { return gone.isNull(); }));
     EXPECT_TRUE(form->isVisible());
 }
 

@@ -16,6 +16,7 @@
 #include "data/Globals.h"
 #include "platform/qt/DialogUnits.h"
 #include "support/FrameFixture.h"
+#include "support/Waiting.h"
 
 namespace ntx {
 namespace {
@@ -220,7 +221,7 @@ TEST(Win_ViewNotes, ShowsTheNotesPrintsThePersonAndChangesNothing) {
     // the viewer waits for it, and the shown photo path is cleared when it ends.
     print->click();
     EXPECT_FALSE(viewer->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->isEnabled(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return viewer->isEnabled(); }));
     ASSERT_FALSE(f.ui.messages.shown.empty());
     EXPECT_EQ(f.ui.messages.shown.back().caption, "No Records");
     EXPECT_TRUE(f.app.shared.shownPhotoPath.str().empty());

@@ -19,6 +19,7 @@
 #include "exchange/ExchangeFixture.h"
 #include "platform/qt/ProgressWindow.h"
 #include "support/FrameFixture.h"
+#include "support/Waiting.h"
 
 namespace ntx {
 namespace {
@@ -46,7 +47,7 @@ class ExchangeWindows : public ::testing::Test {
     }
     // Exports and imports run from the event loop; their messages come when they end.
     bool waitForMessages(std::size_t n) {
-        return QTest::qWaitFor([&] { return f.ui.messages.shown.size() >= n; }, 20000);
+        return test::waitUntil([&] { return f.ui.messages.shown.size() >= n; });
     }
     FrameFixture f;
 };
@@ -267,7 +268,8 @@ TEST_F(ExchangeWindows, ImportAndExportLeaveTheOtherWindowsInUseAndStopOnCancel)
     // Once reading, the import holds its one transaction from slice to slice: a window
     // that opens the Birthday file meanwhile is told at once that an import is writing it,
     // rather than waiting for a lock that cannot be freed while it waits.
-    QTest::qWait(1);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return progressShown() == nullptr || progress->percent() > 0; }));
     ASSERT_NE(progressShown(), nullptr) << "the file takes more than one slice to read";
     ThreadContext& other = f.app.threads.start();
     EXPECT_FALSE(openShowing(other.files().birthdays()));  // as a window opens it

@@ -12,6 +12,7 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/store/StoreFile.h"
 #include "support/FrameFixture.h"
+#include "support/Waiting.h"
 
 namespace ntx {
 namespace {
@@ -32,14 +33,15 @@ struct AgesFixture : test::FrameFixture {
     std::filesystem::path copy() const { return folder / "BDAYCopy.tps"; }
     ProgressWindow* window() const { return frame->findChild<ProgressWindow*>("UpdateAges"); }
 
-    // Confirms the warning and lets the run go until `until` holds or the run has ended.
+    // Confirms the warning; the run starts.
     void start() {
         ui.messages.answers = {1};  // "&Continue"
         choose("MAINTENANCEAUTOUPDATEALLAGES");
     }
+    // Lets the run go until `until` holds, its deferred deletions included.
     template <class Until>
     void runUntil(Until until) {
-        for (int i = 0; i < 200000 && !until(); ++i) QApplication::processEvents();
+        EXPECT_TRUE(test::waitUntil(until));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     bool ended() const { return threads.size() == 1; }

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -25,6 +26,7 @@
 #include "reports/engine/ReportRun.h"
 #include "support/FrameFixture.h"
 #include "support/PdfWords.h"
+#include "support/Waiting.h"
 
 namespace ntx::test {
 namespace {
@@ -37,6 +39,13 @@ W* topLevel(const QString& objectName) {
             return found;
     }
     return nullptr;
+}
+
+// True while a preview window is there, shown or not yet deleted.
+bool anyPreview() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ReportPreview*>(w) != nullptr) return true;
+    return false;
 }
 
 QDialog* monthDialog() {
@@ -73,7 +82,7 @@ class ReportWindows : public ::testing::Test {
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<ReportPreview*>(w) != nullptr) w->close();
-        QTest::qWait(0);
+        EXPECT_TRUE(waitUntil([] { return !anyPreview(); }));
         f.app.shared.rptMonth = 0;
     }
     FrameFixture f;
@@ -83,7 +92,7 @@ TEST_F(ReportWindows, MonthDialogOffersTodaysMonthFirstThenTheLastChosenAndCance
     f.openFrame();
     f.ui.messages.answers = {1};  // "&Yes" to the question
     f.choose("RPTSBIRSELECTMONTH");
-    ASSERT_TRUE(QTest::qWaitFor([] { return monthDialog() != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return monthDialog() != nullptr; }));
     QDialog* dialog = monthDialog();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Report for a selected Month Only..."));
     auto* december = dialog->findChild<QRadioButton*>(QStringLiteral("GLO:RPTMONTH:RADIO12"));
@@ -95,35 +104,35 @@ TEST_F(ReportWindows, MonthDialogOffersTodaysMonthFirstThenTheLastChosenAndCance
     EXPECT_EQ(f.app.shared.rptMonth, 3);
     dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
 
-    ASSERT_TRUE(QTest::qWaitFor([] { return topLevel<ReportPreview>({}) != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return topLevel<ReportPreview>({}) != nullptr; }));
     ASSERT_EQ(f.ui.messages.shown.size(), 1U);
     EXPECT_EQ(f.ui.messages.shown[0].caption, "Please confirm...");
     EXPECT_EQ(f.ui.messages.shown[0].text, "Include 'Year Born' and 'Age' in report?");
     EXPECT_EQ(f.ui.messages.shown[0].buttons, "&Yes|&No");
-    ReportPreview* preview = topLevel<ReportPreview>({});
+    QPointer<ReportPreview> preview = topLevel<ReportPreview>({});
     EXPECT_TRUE(preview->isMaximized());
     preview->close();
-    QTest::qWait(0);
+    ASSERT_TRUE(waitUntil([&preview] { return preview.isNull(); }));
 
     // The next run offers March; June and Cancel still run the report, for June.
     f.choose("RPTSBIRSELECTMONTH");
-    ASSERT_TRUE(QTest::qWaitFor([] { return monthDialog() != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return monthDialog() != nullptr; }));
     dialog = monthDialog();
     EXPECT_TRUE(
         dialog->findChild<QRadioButton*>(QStringLiteral("GLO:RPTMONTH:RADIO3"))->isChecked());
     dialog->findChild<QRadioButton*>(QStringLiteral("GLO:RPTMONTH:RADIO6"))->click();
     dialog->findChild<QPushButton*>(QStringLiteral("CANCEL"))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.ui.messages.shown.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return f.ui.messages.shown.size() == 3; }));
     EXPECT_EQ(f.ui.messages.shown[2].caption, "No Records");
     EXPECT_EQ(f.ui.messages.shown[2].text, "There are no records available to process.");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.threads.size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return f.threads.size() == 1; }));
     EXPECT_EQ(topLevel<ReportPreview>({}), nullptr);
 }
 
 TEST_F(ReportWindows, MonthDialogHelpOpensItsTopicAndStaysOpen) {
     f.openFrame();
     f.choose("REPORTSSELLMONTHDETAIL");
-    ASSERT_TRUE(QTest::qWaitFor([] { return monthDialog() != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return monthDialog() != nullptr; }));
     QDialog* dialog = monthDialog();
     auto* help = dialog->findChild<QPushButton*>(QStringLiteral("HELP"));
     EXPECT_EQ(help->toolTip(), QStringLiteral("See Help Window"));
@@ -131,14 +140,14 @@ TEST_F(ReportWindows, MonthDialogHelpOpensItsTopicAndStaysOpen) {
     EXPECT_EQ(f.ui.help.asked.back(), "topic:Win_SelectMonth");
     EXPECT_TRUE(dialog->isVisible());
     dialog->findChild<QPushButton*>(QStringLiteral("CANCEL"))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.threads.size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return f.threads.size() == 1; }));
 }
 
 TEST_F(ReportWindows, PreviewPagesZoomsPrintsAndSavesThePdf) {
     f.openFrame();
     f.ui.messages.answers = {2};  // "&No"
     f.choose("RPTBYNAME");
-    ASSERT_TRUE(QTest::qWaitFor([] { return topLevel<ReportPreview>({}) != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return topLevel<ReportPreview>({}) != nullptr; }));
     ReportPreview* preview = topLevel<ReportPreview>({});
     EXPECT_EQ(preview->findChild<QLabel*>(QStringLiteral("PageCount"))->text(),
               QStringLiteral(" of 1 "));
@@ -161,7 +170,7 @@ TEST_F(ReportWindows, PreviewPagesZoomsPrintsAndSavesThePdf) {
     preview->saveAsPdf();  // written in slices behind a progress window
     ASSERT_EQ(f.ui.files.requests.size(), 1U);
     EXPECT_EQ(f.ui.files.requests[0].folder, (f.folder.path() / (title + ".pdf")).string());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return preview->isEnabled(); }));
     const PdfWords words(QString::fromStdString(pdf));
     EXPECT_EQ(words.title().toStdString(), title);
     EXPECT_FALSE(words.linesWith(QStringLiteral("All Birthdays")).empty());
@@ -169,7 +178,7 @@ TEST_F(ReportWindows, PreviewPagesZoomsPrintsAndSavesThePdf) {
     EXPECT_TRUE(words.linesWith(QStringLiteral("Age... as at")).empty());
 
     preview->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.threads.size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return f.threads.size() == 1; }));
 }
 
 // Page Down and Page Up turn the page in the whole-page view, wherever the focus is in the
@@ -243,7 +252,7 @@ TEST_F(ReportWindows, TheIntegrityReportSilencesOnlyItsOwnNotice) {
             ReportRun::start(f.app, makeReport(name), {&thread, true, nullptr, {}, {}});
         QObject::connect(run, &ReportRun::ended, [&ended] { ++ended; });
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return ended == 2; }));
     std::vector<std::string> captions;
     for (const MessageRequest& m : f.ui.messages.shown) captions.push_back(m.caption);
     EXPECT_THAT(captions, ::testing::UnorderedElementsAre("Nothing to print...",
@@ -277,13 +286,13 @@ TEST_F(ReportWindows, TheLabelsHaveTheirOwnProgressCaptionAndCancel) {
         ReportRun::start(f.app, makeReport("Labels_Rpt"), {&thread, true, nullptr, {}, {}});
     QObject::connect(run, &ReportRun::ended,
                      [&](ReportRun::Outcome o, const QString&) { outcome = o; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topLevel<ReportPreview>({}) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return topLevel<ReportPreview>({}) != nullptr; }));
     qApp->removeEventFilter(&watcher);
     EXPECT_EQ(watcher.captions, QStringList{QStringLiteral("Report BirthdayFile")});
     EXPECT_EQ(watcher.cancelTips, QStringList{QStringLiteral("Cancel Report")});
     EXPECT_EQ(watcher.cancelIcons, QList<bool>{true});
     topLevel<ReportPreview>({})->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     EXPECT_EQ(*outcome, ReportRun::Outcome::Previewed);
 }
 
@@ -314,16 +323,18 @@ TEST_F(ReportWindows, CancelInTheProgressWindowEndsTheRunWithoutAPreview) {
     QObject::connect(run, &ReportRun::ended,
                      [&](ReportRun::Outcome o, const QString&) { outcome = o; });
     ProgressWindow* progress = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         progress = topLevel<ProgressWindow>(QString());
         return progress != nullptr && slow->steps > 0;
     }));
     EXPECT_EQ(progress->windowTitle(), QStringLiteral("Progress..."));
     progress->findChild<QPushButton*>(QStringLiteral("PROGRESS:CANCEL"))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     EXPECT_EQ(*outcome, ReportRun::Outcome::Cancelled);
     EXPECT_LT(slow->steps, 303);
-    QTest::qWait(20);
+    // The run ends its thread and its progress window after saying it was cancelled.
+    EXPECT_TRUE(waitUntil(
+        [&] { return topLevel<ProgressWindow>({}) == nullptr && f.threads.size() == 1; }));
     EXPECT_EQ(topLevel<ReportPreview>({}), nullptr);
     EXPECT_EQ(topLevel<ProgressWindow>({}), nullptr);
     EXPECT_EQ(f.threads.size(), 1U);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "platform/qt/FocusColouring.h"
 #include "shell/Maker.h"
 #include "support/FrameFixture.h"
+#include "support/Waiting.h"
 
 namespace ntx {
 namespace {
@@ -42,11 +44,18 @@ TEST(AboutProgram, ShowsNameVersionAndLinkAndClosesWithClose) {
               "No web browser could be started to show the page.||Please open " +
                   std::string(kMakerWebSite) + " in a web browser.");
     about->findChild<QPushButton*>("CLOSE")->click();
-    QTest::qWait(20);
-    EXPECT_TRUE(about.isNull());
+    EXPECT_TRUE(test::waitUntil([&about] { return about.isNull(); }));
     EXPECT_EQ(f.threads.size(), threadsBefore);
     EXPECT_TRUE(f.settings.fetchValue("AboutProgram", "Maximize").has_value());
     EXPECT_FALSE(f.settings.fetchValue("AboutProgram", "Width").has_value());  // not resizable
+}
+
+// The licence viewer while it is shown (in its own modal loop), or nothing.
+QDialog* shownLicence() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "ViewLicence" && w->isVisible()) return qobject_cast<QDialog*>(w);
+    }
+    return nullptr;
 }
 
 TEST(AboutProgram, TheLicenceTextOrAMessageWhenItIsMissing) {
@@ -59,15 +68,13 @@ TEST(AboutProgram, TheLicenceTextOrAMessageWhenItIsMissing) {
 
     std::ofstream(f.folder / "viewlic.txt") << "You may use this program freely.\n";
     QString shownText;
-    QTimer::singleShot(50, [&shownText] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == "ViewLicence" && w->isVisible()) {
-                shownText = w->findChild<QPlainTextEdit*>()->toPlainText();
-                EXPECT_TRUE(w->findChild<QPlainTextEdit*>()->isReadOnly());
-                static_cast<QDialog*>(w)->reject();
-            }
-        }
-    });
+    test::whenReady([] { return shownLicence() != nullptr; },
+                    [&shownText] {
+                        QDialog* viewer = shownLicence();
+                        shownText = viewer->findChild<QPlainTextEdit*>()->toPlainText();
+                        EXPECT_TRUE(viewer->findChild<QPlainTextEdit*>()->isReadOnly());
+                        viewer->reject();
+                    });
     about->findChild<QPushButton*>("BUTTON2")->click();
     EXPECT_EQ(shownText, "You may use this program freely.\n");
     if (about) about->close();
@@ -81,18 +88,15 @@ TEST(AboutProgram, ATickThatCameDueWhileTheLicenceWasOpenIsHandledWhenItReturns)
     auto* timer = about->findChild<QTimer*>("TIMER");
     ASSERT_NE(timer, nullptr);
     timer->start(100);
-    // The viewer stays open well past the tick.
-    QTimer::singleShot(400, [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == "ViewLicence" && w->isVisible())
-                static_cast<QDialog*>(w)->reject();
-        }
-    });
+    // The viewer stays open until the tick has come.
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    test::whenReady([&ticks] { return shownLicence() != nullptr && !ticks.isEmpty(); },
+                    [] { shownLicence()->reject(); });
     about->findChild<QPushButton*>("BUTTON2")->click();
+    EXPECT_EQ(ticks.size(), 1);
     ASSERT_FALSE(about.isNull());
     EXPECT_FALSE(about->isVisible());  // closed on the viewer's return, not a tick later
-    QTest::qWait(20);
-    EXPECT_TRUE(about.isNull());
+    EXPECT_TRUE(test::waitUntil([&about] { return about.isNull(); }));
 }
 
 TEST(FocusColouring, TheFocusedEntryIsYellowAndGetsItsOwnColourBack) {

@@ -17,6 +17,7 @@
 #include "reports/ReportProcedures.h"
 #include "shell/MainMenus.h"
 #include "support/FrameFixture.h"
+#include "support/Waiting.h"
 
 namespace ntx {
 namespace {
@@ -149,10 +150,17 @@ TEST(MainFrame, OpeningCountsThisMonthAndFixesTodayForTheRun) {
     EXPECT_EQ(frame.findChild<QLabel*>("StatusZone4")->text(), "9:30AM");
     EXPECT_GE(frame.minimumWidth(), 535);
 
-    // Past midnight the status bar moves on; the day of the run stays.
+    // Past midnight the status bar moves on at the next tick of the frame's one-second timer
+    // (run at once here); the day of the run stays.
+    QTimer& timer = frame.statusTimer();
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 1000);
     f.ui.clock.set(ymd(2026, 12, 12), composeTime(0, 0, 1));
-    QTest::qWait(1100);
-    EXPECT_EQ(frame.findChild<QLabel*>("StatusZone3")->text(), "Saturday, December 12, 2026");
+    timer.start(0);
+    EXPECT_TRUE(test::waitUntil([&frame] {
+        return frame.findChild<QLabel*>("StatusZone3")->text() == "Saturday, December 12, 2026";
+    }));
+    timer.start(1000);
     EXPECT_EQ(frame.findChild<QLabel*>("StatusZone4")->text(), "12:00AM");
     EXPECT_EQ(f.app.shared.thisDay, ymd(2026, 12, 11));
     EXPECT_EQ(f.app.shared.programStartDate, ymd(2026, 12, 11));
@@ -205,8 +213,7 @@ TEST(MainFrame, MaintenanceOnlyWhileNoChildWindowIsOpen) {
     EXPECT_FALSE(maintenance->isEnabled());
     EXPECT_TRUE(frame.action("TILE")->isEnabled());
     child->close();
-    QTest::qWait(50);
-    EXPECT_TRUE(maintenance->isEnabled());
+    EXPECT_TRUE(test::waitUntil([maintenance] { return maintenance->isEnabled(); }));
 }
 
 TEST(MainFrame, AutoUpdateAgesAsksFirstAndAbortChangesNothing) {

@@ -6,13 +6,13 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <fstream>
 
 #include "shell/Main.h"
 #include "support/ScriptedServices.h"
 #include "support/TempFolder.h"
+#include "support/Waiting.h"
 
 namespace ntx {
 namespace {
@@ -126,9 +126,8 @@ TEST(Startup, ASecondProcessHandsOverToTheFirstAndEnds) {
     first.start(QStringLiteral(NATALIX_BINARY), {});
     ASSERT_TRUE(first.waitForStarted(5000));
     // The first copy holds the lock once its socket is listening.
-    for (int i = 0; i < 100 && !std::filesystem::exists(folder / "MyApp.socket"); ++i)
-        QThread::msleep(50);
-    ASSERT_TRUE(std::filesystem::exists(folder / "MyApp.socket"));
+    ASSERT_TRUE(
+        test::waitUntil([&folder] { return std::filesystem::exists(folder / "MyApp.socket"); }));
 
     QProcess second;
     second.setProcessEnvironment(env);

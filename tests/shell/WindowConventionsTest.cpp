@@ -15,6 +15,7 @@
 
 #include "data/BirthdayFile.h"
 #include "support/FormFixture.h"
+#include "support/Waiting.h"
 #include "support/WindowWalk.h"
 
 namespace ntx {
@@ -83,7 +84,7 @@ TEST(WindowConventions, EveryWindowHasUniqueAccessKeysAndNamesEveryControl) {
         {"print preview",
          [](test::FrameFixture& fx) {
              fx.choose("RPTBYNAME");
-             ASSERT_TRUE(QTest::qWaitFor([] {
+             ASSERT_TRUE(test::waitUntil([] {
                  const std::vector<QWidget*> shown = shownWindows();
                  return std::any_of(shown.begin(), shown.end(),
                                     [](QWidget* w) { return w->inherits("ntx::ReportPreview"); });

@@ -18,6 +18,7 @@
 #include "find/PeopleReading.h"
 #include "find/Win_FindPeople.h"
 #include "support/FormFixture.h"
+#include "support/Waiting.h"
 #include "upcoming/BrowseUpcomingBirthdays.h"
 
 namespace ntx {
@@ -87,9 +88,6 @@ class UpcomingAndFind : public ::testing::Test {
         return f.frame->findChild<BrowseUpcomingBirthdays*>();
     }
 
-    // Waits for `done` while the event loop runs (the windows look at the files each second).
-    static bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
-
     test::FrameFixture f;
 };
 
@@ -133,7 +131,7 @@ TEST_F(UpcomingAndFind, EnterOpensThePersonsFormAndTheListFollowsChangesMadeElse
     EXPECT_EQ(test::control(form, "BIR:LASTNAME")->text(), "Müller");
     test::typeInto(test::control(form, "BIR:FIRSTNAME"), "Elly");
     test::click(test::control<QPushButton>(form, "OK"));
-    ASSERT_TRUE(waitFor([&] { return window->isEnabled(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return window->isEnabled(); }));
     EXPECT_EQ(columnOf(people, 2).at(1), "Müller, Elly");
     EXPECT_EQ(people->currentRow(), 1);  // still on the person
 
@@ -142,7 +140,8 @@ TEST_F(UpcomingAndFind, EnterOpensThePersonsFormAndTheListFollowsChangesMadeElse
     ASSERT_TRUE(file.open());
     add({.last = "Added", .first = "Ada", .dob = ymd(1980, 12, 31)});
     file.close();
-    ASSERT_TRUE(waitFor([&] { return people->rowCount() == 4; }));
+    // The window looks at the file each second.
+    ASSERT_TRUE(test::waitUntil([&] { return people->rowCount() == 4; }));
     EXPECT_EQ(columnOf(people, 2).at(1), "Added, Ada");
 }
 
@@ -194,7 +193,7 @@ TEST_F(UpcomingAndFind, FindingPeopleAsOneTypesIgnoringCaseAccentsAndPhoneSpacin
     EXPECT_EQ(test::control(form, "BIR:LASTNAME")->text(), "Later");
     f.ui.messages.answers = {2};
     test::click(test::control<QPushButton>(form, "CANCEL"));
-    ASSERT_TRUE(waitFor([&] { return find->isEnabled(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return find->isEnabled(); }));
 }
 
 TEST_F(UpcomingAndFind, CtrlFInTheBirthdayListOpensTheSearch) {
@@ -240,7 +239,7 @@ TEST_F(UpcomingAndFind, TheFindWindowTakesInputWhileItReadsTheFile) {
         EXPECT_EQ(found->rowCount(), 0);
     }
     EXPECT_EQ(text->text(), "max");
-    ASSERT_TRUE(waitFor([&] { return !find->isReading(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !find->isReading(); }));
     EXPECT_EQ(count->text(), QStringLiteral("%1 people found").arg(many));
     EXPECT_EQ(found->rowCount(), static_cast<int>(Win_FindPeople::kMostShown));
     EXPECT_EQ(found->item(0, 0)->text(), "Many1000, Max");
@@ -248,8 +247,8 @@ TEST_F(UpcomingAndFind, TheFindWindowTakesInputWhileItReadsTheFile) {
     ASSERT_TRUE(people.open());
     add({.last = "Aaron", .first = "Maxine"});
     people.close();
-    ASSERT_TRUE(
-        waitFor([&] { return count->text() == QStringLiteral("%1 people found").arg(many + 1); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return count->text() == QStringLiteral("%1 people found").arg(many + 1); }));
     EXPECT_EQ(found->item(0, 0)->text(), "Aaron, Maxine");
 }
 

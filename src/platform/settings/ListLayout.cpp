@@ -1,6 +1,8 @@
 #include "platform/settings/ListLayout.h"
 
 #include "platform/format/Text.h"
+#include "platform/settings/SectionChanges.h"
+#include "platform/settings/SettingsSection.h"
 
 namespace ntx {
 
@@ -14,23 +16,24 @@ std::string ListLayoutKeys::designedKey() const {
 
 std::string openListLayout(SettingsStore& settings, const ListLayoutKeys& list,
                            std::string_view designed) {
-    const auto savedAgainst = settings.fetchValue(list.section, list.designedKey());
-    if (savedAgainst && *savedAgainst == designed && !isBlank(designed) &&
+    const SettingsSection section(settings, list.section);
+    // A missing key reads as blank, which never matches a usable designed format.
+    if (section.text(list.designedKey()) == designed && !isBlank(designed) &&
         designed.find('@') != std::string_view::npos) {
-        const auto saved = settings.fetchValue(list.section, list.savedKey());
-        return saved && !isBlank(*saved) ? *saved : std::string(designed);
+        const std::string saved = section.text(list.savedKey());
+        return !isBlank(saved) ? saved : std::string(designed);
     }
-    const std::string s(list.section);
-    const SettingChange reset[] = {{s, list.designedKey(), std::string(designed)},
-                                   {s, list.savedKey(), std::string(designed)}};
     // The list opens with the designed format whether or not the reset could be saved.
-    (void)settings.apply(reset);
+    (void)SectionChanges(list.section)
+        .text(list.designedKey(), designed)
+        .text(list.savedKey(), designed)
+        .apply(settings);
     return std::string(designed);
 }
 
 Status saveListLayout(SettingsStore& settings, const ListLayoutKeys& list,
                       std::string_view current) {
-    return settings.updateValue(list.section, list.savedKey(), current);
+    return SectionChanges(list.section).text(list.savedKey(), current).apply(settings);
 }
 
 }  // namespace ntx

@@ -1,14 +1,13 @@
 #include "platform/settings/WindowPosition.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
-#include <vector>
 
-#include "platform/format/Text.h"
+#include "platform/settings/SectionChanges.h"
+#include "platform/settings/SettingsSection.h"
 
 namespace ntx {
 namespace {
@@ -23,23 +22,6 @@ constexpr std::string_view kXPixels = "XPixels";
 constexpr std::string_view kYPixels = "YPixels";
 constexpr std::string_view kWidthPixels = "WidthPixels";
 constexpr std::string_view kHeightPixels = "HeightPixels";
-
-std::string yesNo(bool b) {
-    return b ? "Yes" : "No";
-}
-
-bool isWord(const std::optional<std::string>& value, std::string_view word) {
-    return value && compareNoCase(*value, word) == 0;
-}
-
-std::optional<int> wholeNumber(const std::optional<std::string>& value) {
-    if (!value || value->empty()) return std::nullopt;
-    int n = 0;
-    const char* end = value->data() + value->size();
-    const auto [ptr, ec] = std::from_chars(value->data(), end, n);
-    if (ec != std::errc{} || ptr != end) return std::nullopt;
-    return n;
-}
 
 // The part of a window that must stay in the visible area: the title bar's height and enough
 // of its width to take hold of, in dialog units.
@@ -57,22 +39,18 @@ std::pair<int, int> withTitleBarIn(int x, int y, int width, const WindowPlacemen
 
 // The saved place in pixels, when it is there and still rounds to the saved units (the
 // position as it will be restored, and the size when the window is sized).
-std::optional<WindowPlacement> exactPlacement(const SettingsStore& settings,
-                                              std::string_view section,
+std::optional<WindowPlacement> exactPlacement(const SettingsSection& saved,
                                               const PositionedWindow& window,
                                               std::optional<std::pair<int, int>> at,
                                               std::optional<std::pair<int, int>> size) {
     if (!at) return std::nullopt;
-    const auto read = [&](std::string_view key) {
-        return wholeNumber(settings.fetchValue(section, key));
-    };
-    const auto x = read(kXPixels);
-    const auto y = read(kYPixels);
+    const auto x = saved.integer(kXPixels);
+    const auto y = saved.integer(kYPixels);
     if (!x || !y) return std::nullopt;
     WindowPlacement px{*x, *y, 0, 0};
     if (size) {
-        const auto w = read(kWidthPixels);
-        const auto h = read(kHeightPixels);
+        const auto w = saved.integer(kWidthPixels);
+        const auto h = saved.integer(kHeightPixels);
         if (!w || !h || *w <= 0 || *h <= 0) return std::nullopt;
         px.width = *w;
         px.height = *h;
@@ -87,54 +65,61 @@ std::optional<WindowPlacement> exactPlacement(const SettingsStore& settings,
 
 Status updateWindowPosition(SettingsStore& settings, std::string_view section,
                             const PositionedWindow& window) {
-    const std::string s(section);
     const bool maximized = window.isMaximized();
     const bool minimized = window.isMinimized();
-    std::vector<SettingChange> changes{{s, std::string(kMaximize), yesNo(maximized)},
-                                       {s, std::string(kMinimize), yesNo(minimized)}};
-    const auto set = [&](std::string_view key, std::optional<int> v) {
-        changes.push_back(
-            {s, std::string(key), v ? std::optional(std::to_string(*v)) : std::nullopt});
+    SectionChanges changes(section);
+    changes.flag(kMaximize, maximized, FlagSpelling::YesNo)
+        .flag(kMinimize, minimized, FlagSpelling::YesNo);
+    const auto set = [&](std::string_view key, bool keep, int value) {
+        if (keep) {
+            changes.integer(key, value);
+        } else {
+            changes.remove(key);
+        }
     };
     const WindowPlacement p = window.placement();
     const bool keepPosition = !maximized && !minimized;
     const bool keepSize = keepPosition && window.isResizable();
-    set(kXPos, keepPosition ? std::optional(p.x) : std::nullopt);
-    set(kYPos, keepPosition ? std::optional(p.y) : std::nullopt);
-    set(kWidth, keepSize ? std::optional(p.width) : std::nullopt);
-    set(kHeight, keepSize ? std::optional(p.height) : std::nullopt);
-    const std::optional<WindowPlacement> px = window.pixelPlacement();
-    const bool pixelPosition = keepPosition && px.has_value();
-    const bool pixelSize = keepSize && px.has_value();
-    set(kXPixels, pixelPosition ? std::optional(px->x) : std::nullopt);
-    set(kYPixels, pixelPosition ? std::optional(px->y) : std::nullopt);
-    set(kWidthPixels, pixelSize ? std::optional(px->width) : std::nullopt);
-    set(kHeightPixels, pixelSize ? std::optional(px->height) : std::nullopt);
-    return settings.apply(changes);
+    set(kXPos, keepPosition, p.x);
+    set(kYPos, keepPosition, p.y);
+    set(kWidth, keepSize, p.width);
+    set(kHeight, keepSize, p.height);
+    const std::optional<WindowPlacement> pixels = window.pixelPlacement();
+    const bool inPixels = pixels.has_value();
+    const WindowPlacement px = pixels.value_or(WindowPlacement{});
+    set(kXPixels, keepPosition && inPixels, px.x);
+    set(kYPixels, keepPosition && inPixels, px.y);
+    set(kWidthPixels, keepSize && inPixels, px.width);
+    set(kHeightPixels, keepSize && inPixels, px.height);
+    return changes.apply(settings);
+}
+
+bool hasSavedWindowPosition(const SettingsStore& settings, std::string_view section) {
+    return SettingsSection(settings, section).has(kMaximize);
 }
 
 void fetchWindowPosition(const SettingsStore& settings, std::string_view section,
                          PositionedWindow& window) {
-    const auto read = [&](std::string_view key) { return settings.fetchValue(section, key); };
-    const auto maximize = read(kMaximize);
-    const bool maximizeYes = isWord(maximize, "Yes");
-    if (!maximizeYes && !isWord(maximize, "No")) return;
+    const SettingsSection saved(settings, section);
+    const auto maximize = saved.flag(kMaximize);
+    if (!maximize) return;
+    const bool maximizeYes = *maximize;
 
     if (window.isMaximized() && !maximizeYes) window.setMaximized(false);
-    const auto w = wholeNumber(read(kWidth));
-    const auto h = wholeNumber(read(kHeight));
+    const auto w = saved.integer(kWidth);
+    const auto h = saved.integer(kHeight);
     const bool sized = window.isResizable() && w && h && *w > 0 && *h > 0;
-    auto x = wholeNumber(read(kXPos));
-    auto y = wholeNumber(read(kYPos));
+    auto x = saved.integer(kXPos);
+    auto y = saved.integer(kYPos);
     if (x && y) {
         if (const auto area = window.visibleArea()) {
             const int width = sized ? *w : window.placement().width;
             std::tie(*x, *y) = withTitleBarIn(*x, *y, width, *area);
         }
     }
-    const auto exact = exactPlacement(settings, section, window,
-                                      x && y ? std::optional(std::pair(*x, *y)) : std::nullopt,
-                                      sized ? std::optional(std::pair(*w, *h)) : std::nullopt);
+    const auto exact =
+        exactPlacement(saved, window, x && y ? std::optional(std::pair(*x, *y)) : std::nullopt,
+                       sized ? std::optional(std::pair(*w, *h)) : std::nullopt);
     if (exact) {
         window.placeInPixels(*exact, sized);
     } else {
@@ -142,7 +127,7 @@ void fetchWindowPosition(const SettingsStore& settings, std::string_view section
         if (sized) window.resizeTo(*w, *h);
     }
     if (maximizeYes && !window.isMaximized()) window.setMaximized(true);
-    window.setMinimized(isWord(read(kMinimize), "Yes"));
+    window.setMinimized(saved.flag(kMinimize, false));
 }
 
 }  // namespace ntx

@@ -69,8 +69,12 @@ class PositionedWindow {
 Status updateWindowPosition(SettingsStore& settings, std::string_view section,
                             const PositionedWindow& window);
 
-// Restores a saved state. A section whose "Maximize" is neither "Yes" nor "No" (never
-// written, or the key deleted) changes nothing, so the window keeps its designed place.
+// True when a state was ever saved for the window: its "Maximize" key is there.
+[[nodiscard]] bool hasSavedWindowPosition(const SettingsStore& settings, std::string_view section);
+
+// Restores a saved state. A section whose "Maximize" is neither yes nor no (never written,
+// the key deleted, or another word; see SettingsSection for the spellings read) changes
+// nothing, so the window keeps its designed place.
 // Otherwise: un-maximise when "Maximize" is "No"; move to "XPos", "YPos"; size a resizable
 // window to "Width", "Height"; maximise when "Maximize" is "Yes"; minimise according to
 // "Minimize". A position or size that is missing or not a whole number is left as it is.

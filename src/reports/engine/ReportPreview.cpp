@@ -18,6 +18,8 @@
 #include "platform/qt/ProgressWindow.h"
 #include "platform/qt/TimedSlices.h"
 #include "platform/services/UiServices.h"
+#include "platform/settings/SectionChanges.h"
+#include "platform/settings/SettingsSection.h"
 #include "reports/engine/PagePainter.h"
 
 namespace ntx {
@@ -31,21 +33,18 @@ constexpr std::string_view kSection = "ReportPreview";
 constexpr std::string_view kZoomKey = "Zoom";
 
 int savedZoom(const SettingsStore& settings) {
-    const auto value = settings.fetchValue(kSection, kZoomKey);
-    if (!value) return ReportPreview::kFitWidth;
-    if (*value == "WholePage") return ReportPreview::kWholePage;
-    if (*value == "FitWidth") return ReportPreview::kFitWidth;
-    const int percent = std::atoi(value->c_str());
-    return percent >= kZoomSteps.front() && percent <= kZoomSteps.back() ? percent
-                                                                         : ReportPreview::kFitWidth;
+    const SettingsSection saved(settings, kSection);
+    if (saved.text(kZoomKey) == "WholePage") return ReportPreview::kWholePage;
+    // "FitWidth", a missing key and anything that is not a percentage in range fit the width.
+    return saved.integer(kZoomKey, ReportPreview::kFitWidth, kZoomSteps.front(), kZoomSteps.back());
 }
 
 void saveZoom(SettingsStore& settings, int zoom) {
     const std::string value = zoom == ReportPreview::kWholePage  ? "WholePage"
                               : zoom == ReportPreview::kFitWidth ? "FitWidth"
                                                                  : std::to_string(zoom);
-    (void)settings.updateValue(  // unsaved, the preview opens at its usual zoom
-        kSection, kZoomKey, value);
+    // Unsaved, the preview opens at its usual zoom.
+    (void)SectionChanges(kSection).text(kZoomKey, value).apply(settings);
 }
 
 QSizeF pageInches(const ReportLayout& layout) {

@@ -8,6 +8,7 @@
 
 #include "support/Fixtures.h"
 #include "support/StoreFixture.h"
+#include "support/Waiting.h"
 
 namespace ntx {
 namespace {
@@ -26,7 +27,7 @@ struct BatchFixture : test::StoreFixture {
     BatchOutcome run(BatchProcess& process) {
         QSignalSpy finished(&process, &BatchProcess::finished);
         process.start();
-        for (int i = 0; i < 100000 && finished.isEmpty(); ++i) QApplication::processEvents();
+        EXPECT_TRUE(test::waitUntil([&finished] { return !finished.isEmpty(); }));
         EXPECT_EQ(finished.size(), 1);
         return finished.isEmpty() ? BatchOutcome::Stopped
                                   : finished.at(0).at(0).value<BatchOutcome>();

@@ -16,6 +16,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "support/ScriptedServices.h"
 #include "support/TempFolder.h"
+#include "support/Waiting.h"
 
 namespace ntx {
 namespace {
@@ -137,8 +138,7 @@ TEST(TimedSlices, AStopEndsTheRunWithoutFinished) {
         self = &slices;
         QSignalSpy finished(&slices, &TimedSlices::finished);
         slices.start();
-        for (int i = 0; i < 1000 && slices.running(); ++i) QApplication::processEvents();
-        EXPECT_FALSE(slices.running());
+        EXPECT_TRUE(test::waitUntil([&slices] { return !slices.running(); }));
         EXPECT_EQ(calls, 3);
         QApplication::processEvents();
         EXPECT_EQ(calls, 3);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "support/FormFixture.h"
+#include "support/Waiting.h"
 
 namespace ntx {
 namespace {
@@ -178,6 +179,12 @@ TEST(UpdateForm, CancelWithoutChangesAsksNothing) {
     EXPECT_EQ(f.responses, std::vector<std::uint8_t>{RequestCancelled});
 }
 
+// A refused entry gets the focus back, with its value selected, once the event loop has
+// ended the focus change under way.
+bool focusIsBack(QLineEdit* entry) {
+    return entry->hasFocus() && !entry->text().isEmpty() && entry->selectedText() == entry->text();
+}
+
 TEST(UpdateForm, AnEntryThatCannotBeReadIsRefusedAndTheFieldKeepsItsValue) {
     Fixture f;
     f.addSmith();
@@ -193,8 +200,7 @@ TEST(UpdateForm, AnEntryThatCannotBeReadIsRefusedAndTheFieldKeepsItsValue) {
     EXPECT_EQ(f.ui.messages.shown[0].text, expected);
     EXPECT_EQ(f.buffer().date(bir::DOB), test::ymd(1980, 3, 15));
     EXPECT_EQ(dob->text(), typedDate(test::ymd(1980, 3, 15)));
-    QTest::qWait(10);
-    EXPECT_TRUE(dob->hasFocus());
+    EXPECT_TRUE(test::waitUntil([dob] { return focusIsBack(dob); }));
 
     // With Enter (OK is the default button): refused the same way, and nothing is saved.
     typeInto(dob, "99/99/1980");
@@ -202,7 +208,7 @@ TEST(UpdateForm, AnEntryThatCannotBeReadIsRefusedAndTheFieldKeepsItsValue) {
     EXPECT_EQ(f.ui.messages.shown.size(), 2u);
     EXPECT_TRUE(f.responses.empty());
     EXPECT_EQ(form->checks, 0);
-    QTest::qWait(10);
+    EXPECT_TRUE(test::waitUntil([dob] { return focusIsBack(dob); }));
 
     // A good entry and Enter complete the form as OK does, checks included.
     typeInto(dob, typedDate(test::ymd(1990, 1, 2)));
