@@ -21,7 +21,7 @@
 #include "platform/format/Text.h"
 #include "platform/qt/Artwork.h"
 #include "platform/qt/DialogUnits.h"
-#include "platform/qt/SmallPieces.h"
+#include "platform/qt/GreyControls.h"
 #include "platform/settings/ListLayout.h"
 
 namespace ntx {

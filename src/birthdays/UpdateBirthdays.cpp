@@ -21,7 +21,8 @@
 #include "platform/format/Text.h"
 #include "platform/qt/Artwork.h"
 #include "platform/qt/DialogUnits.h"
-#include "platform/qt/SmallPieces.h"
+#include "platform/qt/GreyControls.h"
+#include "platform/qt/WaitCursor.h"
 #include "platform/qt/images/ImageFile.h"
 
 namespace ntx {
