@@ -19,6 +19,7 @@
 #include "maintenance/UpdateAges.h"
 #include "maintenance/Win_BackupData.h"
 #include "platform/qt/Artwork.h"
+#include "platform/qt/ChildWindow.h"
 #include "reminders/BrowseReminders.h"
 #include "shell/CountCurrentBirthdays.h"
 #include "shell/CountCurrentReminders.h"
@@ -208,8 +209,7 @@ QAction* Main::action(const QString& useName) const {
 }
 
 QMdiSubWindow* Main::addChildWindow(QWidget* window) {
-    QMdiSubWindow* child = mdi_->addSubWindow(window);
-    child->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* child = ntx::addChildWindow(mdi_, window);
     updateMaintenance();
     return child;
 }
