@@ -148,13 +148,13 @@ void Main::buildToolbar() {
 
 void Main::buildStatusBar() {
     // Zone 1 is the status bar's own message area, where menu tips show.
-    for (QLabel** zone : {&zone2_, &zone3_, &zone4_}) {
+    for (QLabel** zone : {&emptyZone_, &dateZone_, &timeZone_}) {
         *zone = new QLabel(this);
         statusBar()->addPermanentWidget(*zone);
     }
-    zone2_->setObjectName(QStringLiteral("StatusZone2"));
-    zone3_->setObjectName(QStringLiteral("StatusZone3"));
-    zone4_->setObjectName(QStringLiteral("StatusZone4"));
+    emptyZone_->setObjectName(QStringLiteral("StatusZone2"));
+    dateZone_->setObjectName(QStringLiteral("StatusZone3"));
+    timeZone_->setObjectName(QStringLiteral("StatusZone4"));
 }
 
 // The frame's own commands; every other item starts its procedure.
@@ -214,6 +214,10 @@ QMdiSubWindow* Main::addChildWindow(QWidget* window) {
     return child;
 }
 
+void Main::showPeopleChanges() {
+    for (auto* list : mdi_->findChildren<BrowseBirthdays*>()) list->showFileChanges();
+}
+
 void Main::open() {
     procedure_.setSizeLimits({535, 330});
     const bool firstRun = !app_.settings.fetchValue(kProcedure, "Maximize").has_value();
@@ -270,8 +274,8 @@ void Main::refreshCounts() {
 }
 
 void Main::tick() {
-    zone3_->setText(q(statusDateText(app_.ui.clock.today(), locale_)));
-    zone4_->setText(q(statusTimeText(app_.ui.clock.now(), locale_)));
+    dateZone_->setText(q(statusDateText(app_.ui.clock.today(), locale_)));
+    timeZone_->setText(q(statusTimeText(app_.ui.clock.now(), locale_)));
     refreshCounts();
     updateMaintenance();
 }

@@ -68,16 +68,14 @@ void registerReminding(AppContext& app, Main& frame) {
                                                      call.done);
                        });
     // An open birthday list shows what the form saved.
-    app.procedures.add(
-        UpdateBirthdays::kProcedure, ProcedureRun::CallersThread,
-        [&app, &frame](const ProcedureCall& call) {
-            UpdateBirthdays::run(
-                app, *call.callerThread, call.caller, [&frame, done = call.done](std::uint8_t) {
-                    for (auto* list : frame.mdiArea()->findChildren<BrowseBirthdays*>())
-                        list->showFileChanges();
-                    if (done) done();
-                });
-        });
+    app.procedures.add(UpdateBirthdays::kProcedure, ProcedureRun::CallersThread,
+                       [&app, &frame](const ProcedureCall& call) {
+                           UpdateBirthdays::run(app, *call.callerThread, call.caller,
+                                                [&frame, done = call.done](std::uint8_t) {
+                                                    frame.showPeopleChanges();
+                                                    if (done) done();
+                                                });
+                       });
 }
 
 void registerReports(AppContext& app, Main& frame) {
@@ -113,10 +111,8 @@ void registerExchange(AppContext& app, Main& frame) {
     app.procedures.add(ImportPeople::kProcedure, ProcedureRun::CallersThread,
                        [&app, &frame](const ProcedureCall& call) {
                            // Every open birthday list shows the people an import added.
-                           ImportPeople::run(app, call.caller, [&frame] {
-                               for (auto* list : frame.mdiArea()->findChildren<BrowseBirthdays*>())
-                                   list->showFileChanges();
-                           });
+                           ImportPeople::run(app, call.caller,
+                                             [&frame] { frame.showPeopleChanges(); });
                        });
     app.procedures.add(ExportPeople::kProcedure, ProcedureRun::CallersThread,
                        [&app, &frame](const ProcedureCall& call) {
@@ -126,10 +122,7 @@ void registerExchange(AppContext& app, Main& frame) {
     // The program's one sync, started from the sync window or by the automatic sync. Every
     // open birthday list shows what it changed here; the frame's status bar tells its result.
     auto* runner = new SyncRunner(app, &frame);
-    QObject::connect(runner, &SyncRunner::peopleChanged, &frame, [&frame] {
-        for (auto* list : frame.mdiArea()->findChildren<BrowseBirthdays*>())
-            list->showFileChanges();
-    });
+    QObject::connect(runner, &SyncRunner::peopleChanged, &frame, &Main::showPeopleChanges);
     QObject::connect(runner, &SyncRunner::finished, &frame, [&frame](const SyncSummary& summary) {
         frame.statusBar()->showMessage(summary.outcome
                                            ? QStringLiteral("Sync: ") +
