@@ -16,7 +16,7 @@
 #include "data/BirthdayFile.h"
 #include "data/FileAccessSet.h"
 #include "platform/store/Sqlite.h"
-#include "reports/PrintBirthAllByName.h"
+#include "reports/StyledReports.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/engine/ReportReading.h"
 #include "support/ScriptedServices.h"
@@ -34,7 +34,7 @@ const LocaleConventions& locale() {
 }
 
 // The whole report read and laid out, as the report frame does it between its slices.
-std::shared_ptr<ReportLayout> readReport(PrintBirthAllByName& report) {
+std::shared_ptr<ReportLayout> readReport(Report& report) {
     ReportStart start;
     start.includeYearAndAge = true;
     start.thisDay = composeDate(12, 12, 2026);
@@ -50,7 +50,7 @@ std::shared_ptr<ReportLayout> readReport(PrintBirthAllByName& report) {
 void AllByName_Store(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
-        PrintBirthAllByName report;
+        BirthdayListing report(birthdayListingStyle(kPrintBirthAllByName));
         pages = readReport(report)->pageCount();
     }
     state.counters["pages"] = pages;
@@ -82,7 +82,7 @@ double millisecondsSince(Clock::time_point start) {
 // Opens the preview on a freshly read report and pages through it.
 void reportPreview() {
     const long before = bench::residentKiB();
-    PrintBirthAllByName report;
+    BirthdayListing report(birthdayListingStyle(kPrintBirthAllByName));
     const std::shared_ptr<const ReportLayout> layout = readReport(report);
     ScriptedUi ui;
     SettingsStore settings;

@@ -3,7 +3,6 @@
 #include "data/RowMarkColour.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -19,9 +18,8 @@
 #include "data/PersonCalculations.h"
 #include "platform/format/PictureFormatter.h"
 #include "platform/format/Text.h"
-#include "platform/qt/Artwork.h"
 #include "platform/qt/DialogUnits.h"
-#include "platform/qt/SmallPieces.h"
+#include "platform/qt/FormTable.h"
 #include "platform/settings/ListLayout.h"
 
 namespace ntx {
@@ -89,14 +87,52 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QPushButton* iconButton(const QString& name, const QString& icon, const QString& tip,
-                        QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setIcon(artworkIcon(icon));
-    b->setToolTip(tip);
-    return b;
-}
+using enum FormControl;
+
+// The panel beside the list: the highlighted person's address, buttons for what can be done
+// with them, their other names, e-mail, phones, age today and notes.
+constexpr FormRow kPanel[] = {
+    // kind, use name, caption, cell, field, picture, tip, icon, accessible name
+    {FieldText, "BIR:ADD1", "", at(0, 0, 1, 3), bir::ADD1},
+    {FieldText, "BIR:ADD2", "", at(1, 0, 1, 3), bir::ADD2},
+    {FieldText, "BIR:ADD3", "", at(2, 0, 1, 3), bir::ADD3},
+    {FieldText, "BIR:ADD4", "", at(3, 0, 1, 3), bir::ADD4},
+    {FieldText, "BIR:ADD5", "", at(4, 0, 1, 3), bir::ADD5},
+    {Button, "PRTBUT", "", at(5, 0, 1, 3), -1, "", "", "Printer.ico",
+     "Print this person's birthday book page"},
+    {Button, "CLIPBOARDBUT", "", at(5, 0, 1, 3), -1, "",
+     "Click to copy address to the Windows Clipboard.", "copy.ico"},
+    {Button, "BUTTON9", "", at(5, 0, 1, 3), -1, "", "Click to view selected persons photograph.",
+     "UserOrg.ico"},
+    {Button, "INTERNETLINK", "", at(5, 0, 1, 3), -1, "", "Click to e-mail selected person.",
+     "MyMail.ico"},
+    {LineStretch, "", "", at(5, 0, 1, 3)},
+    {GreyLabel, "", "nee:", at(6, 0)},
+    {FieldText, "BIR:MAIDENNAME", "", at(6, 1, 1, 2), bir::MAIDENNAME},
+    {GreyLabel, "", "Nick name:", at(7, 0)},
+    {FieldText, "BIR:NICKNAME", "", at(7, 1, 1, 2), bir::NICKNAME},
+    {GreyLabel, "", "Star:", at(8, 0)},
+    {FieldText, "BIR:STAR", "", at(8, 1, 1, 2), bir::STAR},
+    {FieldText, "BIR:EMAIL", "", at(9, 0, 1, 3), bir::EMAIL},
+    {GreyLabel, "PHSTRG1", "Home:", at(10, 0)},
+    {FieldText, "BIR:HOMEPHONE", "", at(10, 1, 1, 2), bir::HOMEPHONE},
+    {GreyLabel, "PHSTRG2", "Work:", at(11, 0)},
+    {FieldText, "BIR:WORKPHONE", "", at(11, 1, 1, 2), bir::WORKPHONE},
+    {GreyLabel, "PHSTRG3", "Mobile:", at(12, 0)},
+    {FieldText, "BIR:MOBILEPHONE", "", at(12, 1, 1, 2), bir::MOBILEPHONE},
+    {GreyLabel, "PHSTRG3:2", "Fax:", at(13, 0)},
+    {FieldText, "BIR:FAX", "", at(13, 1, 1, 2), bir::FAX},
+    {GreyLabel, "AGESTRG", "Age today:", at(14, 0)},
+    {Label, "LOC:AGESTRING", "", at(14, 1)},
+    {Check, "LOC:HIDESHOWAGEYN", "", at(14, 2, 1, 1, Qt::AlignRight), -1, "", "", "",
+     "Show the age today"},
+    {GreyLabel, "COMMSTRG", "Comment...", at(15, 0)},
+    {FieldText, "BIR:NOTES", "", at(15, 1, 1, 2), bir::NOTES},
+    {Memo, "BIR:NOTESBIG", "", at(16, 0, 1, 2), -1, "", "", "", "Notes"},
+    {Button, "VIEWNOTES", "", at(16, 2, 1, 1, Qt::AlignTop), -1, "",
+     "View notes in resizable viewer window"},
+    {GrowingRow, "", "", at(16, 0)},
+};
 
 }  // namespace
 
@@ -178,83 +214,35 @@ RecordBuffer& BrowseBirthdays::person() {
 QWidget* BrowseBirthdays::buildPanel() {
     auto* panel = new QGroupBox(this);
     panel->setObjectName(QStringLiteral("PANEL1"));
-    auto* grid = new QGridLayout(panel);
-    int row = 0;
-    auto field = [this, panel](int f) {
-        auto* label = new QLabel(panel);
-        label->setObjectName(q(birthdayFile().qualifiedName(f)));
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        // Names and addresses are shown as typed, never read as markup.
-        label->setTextFormat(Qt::PlainText);
-        fieldLabels_[f] = label;
-        return label;
-    };
-    for (int f : {bir::ADD1, bir::ADD2, bir::ADD3, bir::ADD4, bir::ADD5})
-        grid->addWidget(field(f), row++, 0, 1, 3);
-
-    auto* buttons = new QHBoxLayout;
-    auto* print = iconButton(QStringLiteral("PRTBUT"), QStringLiteral("Printer.ico"), {}, panel);
-    print->setAccessibleName(QStringLiteral("Print this person's birthday book page"));
-    copyButton_ =
-        iconButton(QStringLiteral("CLIPBOARDBUT"), QStringLiteral("copy.ico"),
-                   QStringLiteral("Click to copy address to the Windows Clipboard."), panel);
-    auto* photo = iconButton(QStringLiteral("BUTTON9"), QStringLiteral("UserOrg.ico"),
-                             QStringLiteral("Click to view selected persons photograph."), panel);
-    auto* mail = iconButton(QStringLiteral("INTERNETLINK"), QStringLiteral("MyMail.ico"),
-                            QStringLiteral("Click to e-mail selected person."), panel);
-    mail->setCursor(Qt::PointingHandCursor);
-    for (auto* b : {print, copyButton_, photo, mail}) buttons->addWidget(b);
-    buttons->addStretch(1);
-    grid->addLayout(buttons, row++, 0, 1, 3);
-
-    auto labelled = [&](const QString& text, const QString& name, int f) {
-        grid->addWidget(greyLabel(text, panel, name), row, 0);
-        grid->addWidget(field(f), row++, 1, 1, 2);
-    };
-    labelled(QStringLiteral("nee:"), {}, bir::MAIDENNAME);
-    labelled(QStringLiteral("Nick name:"), {}, bir::NICKNAME);
-    labelled(QStringLiteral("Star:"), {}, bir::STAR);
-    grid->addWidget(field(bir::EMAIL), row++, 0, 1, 3);
-    labelled(QStringLiteral("Home:"), QStringLiteral("PHSTRG1"), bir::HOMEPHONE);
-    labelled(QStringLiteral("Work:"), QStringLiteral("PHSTRG2"), bir::WORKPHONE);
-    labelled(QStringLiteral("Mobile:"), QStringLiteral("PHSTRG3"), bir::MOBILEPHONE);
-    labelled(QStringLiteral("Fax:"), QStringLiteral("PHSTRG3:2"), bir::FAX);
-
-    auto* ageLabel = greyLabel(QStringLiteral("Age today:"), panel, QStringLiteral("AGESTRG"));
-    grid->addWidget(ageLabel, row, 0);
-    ageLine_ = new QLabel(panel);
-    ageLine_->setObjectName(QStringLiteral("LOC:AGESTRING"));
+    const FormControls c =
+        buildFormTable(panel, kPanel, [this](const FormRow& row, QWidget* control) {
+            if (row.kind == FormControl::FieldText)
+                fieldLabels_[row.field] = static_cast<QLabel*>(control);
+        });
+    copyButton_ = c.get<QPushButton>("CLIPBOARDBUT");
+    ageLine_ = c.get<QLabel>("LOC:AGESTRING");
     ageLine_->setTextFormat(Qt::PlainText);
     // The line's length changes with the box; the panel's columns must not, so the line
     // always has room for its longest text.
     ageLine_->setMinimumWidth(ageLine_->fontMetrics().horizontalAdvance(
         QStringLiteral("To show current age tick box >")));
     ageLine_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    grid->addWidget(ageLine_, row, 1);
-    ageBox_ = new QCheckBox(panel);
-    ageBox_->setObjectName(QStringLiteral("LOC:HIDESHOWAGEYN"));
-    ageBox_->setAccessibleName(QStringLiteral("Show the age today"));
-    grid->addWidget(ageBox_, row++, 2, Qt::AlignRight);
-
-    labelled(QStringLiteral("Comment..."), QStringLiteral("COMMSTRG"), bir::NOTES);
-    notesBox_ = new QPlainTextEdit(panel);
-    notesBox_->setObjectName(QStringLiteral("BIR:NOTESBIG"));
-    notesBox_->setAccessibleName(QStringLiteral("Notes"));
+    ageBox_ = c.get<QCheckBox>("LOC:HIDESHOWAGEYN");
+    notesBox_ = c.get<QPlainTextEdit>("BIR:NOTESBIG");
     notesBox_->setReadOnly(true);
-    grid->addWidget(notesBox_, row, 0, 1, 2);
-    notesButton_ = new QPushButton(panel);
-    notesButton_->setObjectName(QStringLiteral("VIEWNOTES"));
+    notesButton_ = c.get<QPushButton>("VIEWNOTES");
     notesButton_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    notesButton_->setToolTip(QStringLiteral("View notes in resizable viewer window"));
-    grid->addWidget(notesButton_, row++, 2, Qt::AlignTop);
-    grid->setRowStretch(row - 1, 1);
+    auto* mail = c.get<QPushButton>("INTERNETLINK");
+    mail->setCursor(Qt::PointingHandCursor);
 
     connect(ageBox_, &QCheckBox::toggled, this, &BrowseBirthdays::refreshAgeLine);
     connect(copyButton_, &QPushButton::clicked, this, &BrowseBirthdays::copyAddress);
     connect(mail, &QPushButton::clicked, this, &BrowseBirthdays::startEmail);
-    connect(photo, &QPushButton::clicked, this, &BrowseBirthdays::showPhotograph);
+    connect(c.get<QPushButton>("BUTTON9"), &QPushButton::clicked, this,
+            &BrowseBirthdays::showPhotograph);
     connect(notesButton_, &QPushButton::clicked, this, &BrowseBirthdays::showNotes);
-    connect(print, &QPushButton::clicked, this, &BrowseBirthdays::printPerson);
+    connect(c.get<QPushButton>("PRTBUT"), &QPushButton::clicked, this,
+            &BrowseBirthdays::printPerson);
     return panel;
 }
 

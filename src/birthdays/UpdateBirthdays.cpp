@@ -1,13 +1,9 @@
 #include "birthdays/UpdateBirthdays.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFocusEvent>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -21,7 +17,9 @@
 #include "platform/format/Text.h"
 #include "platform/qt/Artwork.h"
 #include "platform/qt/DialogUnits.h"
-#include "platform/qt/SmallPieces.h"
+#include "platform/qt/FormTable.h"
+#include "platform/qt/GreyControls.h"
+#include "platform/qt/WaitCursor.h"
 #include "platform/qt/images/ImageFile.h"
 
 namespace ntx {
@@ -43,19 +41,99 @@ std::string photoFilter() {
     return QStringLiteral("Image Files (%1)").arg(patterns.join(QLatin1Char(' '))).toStdString();
 }
 
-QLabel* prompt(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(buddy->objectName() + QStringLiteral(":PROMPT"));
-    label->setBuddy(buddy);
-    return label;
-}
+using enum FormControl;
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& text, const QString& tip) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
-}
+// The first tab. Star sign and age stand in the last column beside the date lines; the
+// derived month and day of birth travel in entries that are never shown.
+constexpr FormRow kBirthdayTab[] = {
+    // kind, use name, caption, cell, field, picture, tip
+    {Prompt, "BIR:LASTNAME:PROMPT", "&Last name:", at(0, 0)},
+    {Entry, "BIR:LASTNAME", "", at(0, 1, 1, 3), bir::LASTNAME, "S30"},
+    {Prompt, "BIR:FIRSTNAME:PROMPT", "&First name(s):", at(1, 0)},
+    {Entry, "BIR:FIRSTNAME", "", at(1, 1, 1, 3), bir::FIRSTNAME, "s25"},
+    {Prompt, "BIR:MAIDENNAME:PROMPT", "&Maiden name:", at(2, 0)},
+    {Entry, "BIR:MAIDENNAME", "", at(2, 1, 1, 2), bir::MAIDENNAME, "s22"},
+    {GreyLabel, "", "(if applicable)", at(2, 3)},
+    {Prompt, "BIR:DOB:PROMPT", "D&ate Born:", at(3, 0)},
+    {Entry, "BIR:DOB", "", at(3, 1), bir::DOB, "D17B", "For 1st January 1911 enter 01011911"},
+    {Button, "CALENDAR", "...", at(3, 2, 1, 1, Qt::AlignLeft), -1, "", kDateTip},
+    {Prompt, "", "Star:", at(3, 3)},
+    {Display, "BIR:STAR", "", at(3, 3), bir::STAR, "s12"},
+    {Prompt, "BIR:ASAT:PROMPT", "C&urrent Date:", at(4, 0)},
+    {Entry, "BIR:ASAT", "", at(4, 1), bir::ASAT, "D017B"},
+    {Button, "CALENDAR:2", "...", at(4, 2), -1, "", kDateTip},
+    {Button, "TODAYBUT", "Today", at(4, 2), -1, "",
+     "Click to use todays date as the Current Date."},
+    {LineStretch, "", "", at(4, 2)},
+    {Prompt, "", "Age:", at(4, 3)},
+    {Display, "BIR:AGE:2", "", at(4, 3), bir::AGE, "N3B"},
+    {Prompt, "BIR:NOTES:PROMPT", "&Comment:", at(5, 0)},
+    {Entry, "BIR:NOTES", "", at(5, 1, 1, 2), bir::NOTES, "s45"},
+    {GreyLabel, "", "(optional)", at(5, 3)},
+    {Check, "BIR:SKIPPRINTBIRTH", "  E&xclude this person from printed reports?", at(6, 1, 1, 3),
+     bir::SKIPPRINTBIRTH, "", "To exclude from Birthday reports tick this box."},
+    {Check, "BIR:UPDATEAGE", "  &Exclude from auto age updates (use if deceased)", at(7, 1, 1, 3),
+     bir::UPDATEAGE, "", "Applies if deceased"},
+    {GrowingRow, "", "", at(8, 0)},
+    {Entry, "BIR:AGE", "", kHidden, bir::AGE, "N4"},
+    {Prompt, "BIR:MONTHBORN:PROMPT", "&Born:", kHidden},
+    {Entry, "BIR:MONTHBORN", "", kHidden, bir::MONTHBORN, "s10"},
+    {Prompt, "BIR:DAYBORN:PROMPT", "&on:", kHidden},
+    {Entry, "BIR:DAYBORN", "", kHidden, bir::DAYBORN, "s4"},
+};
+
+// The second tab: optional details, a prompt, an entry and sometimes a note a line.
+constexpr FormRow kOtherTab[] = {
+    {Label, "", "Optional additional information...", at(0, 0, 1, 3)},
+    {Prompt, "BIR:SECONDNAME:PROMPT", "&Second name:", at(1, 0)},
+    {Entry, "BIR:SECONDNAME", "", at(1, 1), bir::SECONDNAME, "s25"},
+    {Prompt, "BIR:NICKNAME:PROMPT", "Nic&k name:", at(2, 0)},
+    {Entry, "BIR:NICKNAME", "", at(2, 1), bir::NICKNAME, "s25"},
+    {Prompt, "BIR:TIMEBORN:PROMPT", "Time Born:", at(3, 0)},
+    {Entry, "BIR:TIMEBORN", "", at(3, 1), bir::TIMEBORN, "T7B"},
+    {GreyLabel, "", "(example: 12:30a for am or p for pm)", at(3, 2)},
+    {Prompt, "BIR:PLACEBORN:PROMPT", "Place Born:", at(4, 0)},
+    {Entry, "BIR:PLACEBORN", "", at(4, 1), bir::PLACEBORN, "s65"},
+    {Prompt, "BIR:ADD1:PROMPT", "&Address name:", at(5, 0)},
+    {Entry, "BIR:ADD1", "", at(5, 1), bir::ADD1, "s55", "  Change to Mr/Mrs etc. if you wish."},
+    {GreyLabel, "", "< edit?  (ie. change to Mr/Mrs)", at(5, 2)},
+    {Prompt, "BIR:ADD2:PROMPT", "Address line &1:", at(6, 0)},
+    {Entry, "BIR:ADD2", "", at(6, 1), bir::ADD2, "s30"},
+    {Prompt, "BIR:ADD3:PROMPT", "line &2:", at(7, 0)},
+    {Entry, "BIR:ADD3", "", at(7, 1), bir::ADD3, "s30", kAddressTip},
+    {Prompt, "BIR:ADD4:PROMPT", "line &3:", at(8, 0)},
+    {Entry, "BIR:ADD4", "", at(8, 1), bir::ADD4, "s30", kAddressTip},
+    {Prompt, "BIR:ADD5:PROMPT", "line &4:", at(9, 0)},
+    {Entry, "BIR:ADD5", "", at(9, 1), bir::ADD5, "s30", kAddressTip},
+    {Prompt, "BIR:HOMEPHONE:PROMPT", "&Home phone:", at(10, 0)},
+    {Entry, "BIR:HOMEPHONE", "", at(10, 1), bir::HOMEPHONE, "s25", kPhoneTip},
+    {Prompt, "BIR:WORKPHONE:PROMPT", "&Work phone:", at(11, 0)},
+    {Entry, "BIR:WORKPHONE", "", at(11, 1), bir::WORKPHONE, "s25", kPhoneTip},
+    {Prompt, "BIR:MOBILEPHONE:PROMPT", "&Mobile phone:", at(12, 0)},
+    {Entry, "BIR:MOBILEPHONE", "", at(12, 1), bir::MOBILEPHONE, "s25", kPhoneTip},
+    {Prompt, "BIR:FAX:PROMPT", "&Fax No:", at(13, 0)},
+    {Entry, "BIR:FAX", "", at(13, 1), bir::FAX, "s25", kPhoneTip},
+    {Prompt, "BIR:EMAIL:PROMPT", "&e-mail address:", at(14, 0)},
+    {Entry, "BIR:EMAIL", "", at(14, 1), bir::EMAIL, "s55", "e-mail address"},
+    {GrowingRow, "", "", at(15, 0)},
+};
+
+// The photograph tab: the picture area (made by the form) with its buttons beside it.
+constexpr FormRow kPhotographTab[] = {
+    {Made, "REGION1", "", at(1, 0, 4, 1, Qt::AlignLeft | Qt::AlignTop)},
+    {Button, "LOOKUPFILE", "Select Photograph", at(1, 1), -1, "", "Select image to display.",
+     "Magnifier"},
+    {Button, "TESTVIEW", "Test in viewing window", at(2, 1), -1, "",
+     "Click to test in viewing window.", "UserOrg.ico"},
+    {Button, "REMOVEBUT", "Remove Photograph", at(3, 1), -1, "", "", "RedCross"},
+    {Button, "BUTTON9", "", at(1, 2, 1, 1, Qt::AlignLeft), -1, "", "Sample button only",
+     "UserOrg.ico"},
+    {Prompt, "BIR:PHOTOIMAGEPATH:PROMPT", "Photo Path:", at(5, 0, 1, 3)},
+    {Entry, "BIR:PHOTOIMAGEPATH", "", at(5, 0, 1, 3), bir::PHOTOIMAGEPATH, "s127", "", "", "", 1},
+    {GreyLabel, "LOC:LOADING", "", at(6, 1, 1, 2)},
+    {GreyLabel, "", "File types can be: jpg, bmp, gif, wmf, pcx", at(0, 0, 1, 3)},
+    {GrowingRow, "", "", at(4, 0)},
+};
 
 }  // namespace
 
@@ -97,88 +175,11 @@ void UpdateBirthdays::build() {
 QWidget* UpdateBirthdays::buildBirthdayTab() {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("TAB:1"));
-    auto* grid = new QGridLayout(tab);
-
-    auto* lastName =
-        bindEntry(makeEntry(tab, QStringLiteral("BIR:LASTNAME")), bir::LASTNAME, "S30");
-    auto* firstName =
-        bindEntry(makeEntry(tab, QStringLiteral("BIR:FIRSTNAME")), bir::FIRSTNAME, "s25");
-    auto* maiden =
-        bindEntry(makeEntry(tab, QStringLiteral("BIR:MAIDENNAME")), bir::MAIDENNAME, "s22");
-    auto* dob = bindEntry(makeEntry(tab, QStringLiteral("BIR:DOB"),
-                                    QStringLiteral("For 1st January 1911 enter 01011911")),
-                          bir::DOB, "D17B");
-    calendar_ = button(tab, QStringLiteral("CALENDAR"), QStringLiteral("..."),
-                       QString::fromLatin1(kDateTip));
-    auto* star = bindDisplay(makeEntry(tab, QStringLiteral("BIR:STAR")), bir::STAR, "s12");
-    auto* asAt = bindEntry(makeEntry(tab, QStringLiteral("BIR:ASAT")), bir::ASAT, "D017B");
-    calendar2_ = button(tab, QStringLiteral("CALENDAR:2"), QStringLiteral("..."),
-                        QString::fromLatin1(kDateTip));
-    auto* today = button(tab, QStringLiteral("TODAYBUT"), QStringLiteral("Today"),
-                         QStringLiteral("Click to use todays date as the Current Date."));
+    const FormControls c = buildPage(tab, kBirthdayTab);
+    auto* today = c.get<QPushButton>("TODAYBUT");
     today->setFont(QFont(QStringLiteral("Arial"), 7));
-    auto* age = bindDisplay(makeEntry(tab, QStringLiteral("BIR:AGE:2")), bir::AGE, "N3B");
-    auto* notes = bindEntry(makeEntry(tab, QStringLiteral("BIR:NOTES")), bir::NOTES, "s45");
-    auto* skipPrint = bindCheck(
-        new QCheckBox(QStringLiteral("  E&xclude this person from printed reports?"), tab),
-        bir::SKIPPRINTBIRTH);
-    skipPrint->setObjectName(QStringLiteral("BIR:SKIPPRINTBIRTH"));
-    skipPrint->setToolTip(QStringLiteral("To exclude from Birthday reports tick this box."));
-    auto* updateAge = bindCheck(
-        new QCheckBox(QStringLiteral("  &Exclude from auto age updates (use if deceased)"), tab),
-        bir::UPDATEAGE);
-    updateAge->setObjectName(QStringLiteral("BIR:UPDATEAGE"));
-    updateAge->setToolTip(QStringLiteral("Applies if deceased"));
-
-    int row = 0;
-    grid->addWidget(prompt(tab, QStringLiteral("&Last name:"), lastName), row, 0);
-    grid->addWidget(lastName, row++, 1, 1, 3);
-    grid->addWidget(prompt(tab, QStringLiteral("&First name(s):"), firstName), row, 0);
-    grid->addWidget(firstName, row++, 1, 1, 3);
-    grid->addWidget(prompt(tab, QStringLiteral("&Maiden name:"), maiden), row, 0);
-    grid->addWidget(maiden, row, 1, 1, 2);
-    grid->addWidget(greyLabel(QStringLiteral("(if applicable)"), tab), row++, 3);
-    grid->addWidget(prompt(tab, QStringLiteral("D&ate Born:"), dob), row, 0);
-    grid->addWidget(dob, row, 1);
-    grid->addWidget(calendar_, row, 2, Qt::AlignLeft);
-    auto* starLine = new QHBoxLayout;
-    auto* starLabel = new QLabel(QStringLiteral("Star:"), tab);
-    starLabel->setBuddy(star);
-    starLine->addWidget(starLabel);
-    starLine->addWidget(star);
-    grid->addLayout(starLine, row++, 3);
-    grid->addWidget(prompt(tab, QStringLiteral("C&urrent Date:"), asAt), row, 0);
-    grid->addWidget(asAt, row, 1);
-    auto* dateButtons = new QHBoxLayout;
-    dateButtons->addWidget(calendar2_);
-    dateButtons->addWidget(today);
-    dateButtons->addStretch(1);
-    grid->addLayout(dateButtons, row, 2);
-    auto* ageLine = new QHBoxLayout;
-    auto* ageLabel = new QLabel(QStringLiteral("Age:"), tab);
-    ageLabel->setBuddy(age);
-    ageLine->addWidget(ageLabel);
-    ageLine->addWidget(age);
-    grid->addLayout(ageLine, row++, 3);
-    grid->addWidget(prompt(tab, QStringLiteral("&Comment:"), notes), row, 0);
-    grid->addWidget(notes, row, 1, 1, 2);
-    grid->addWidget(greyLabel(QStringLiteral("(optional)"), tab), row++, 3);
-    grid->addWidget(skipPrint, row++, 1, 1, 3);
-    grid->addWidget(updateAge, row++, 1, 1, 3);
-    grid->setRowStretch(row, 1);
-
-    // Entries the user never sees; they carry the derived fields as the form shows them.
-    auto* hiddenAge = bindEntry(makeEntry(tab, QStringLiteral("BIR:AGE")), bir::AGE, "N4");
-    auto* monthBorn =
-        bindEntry(makeEntry(tab, QStringLiteral("BIR:MONTHBORN")), bir::MONTHBORN, "s10");
-    auto* dayBorn = bindEntry(makeEntry(tab, QStringLiteral("BIR:DAYBORN")), bir::DAYBORN, "s4");
-    for (QWidget* hidden : {static_cast<QWidget*>(hiddenAge), static_cast<QWidget*>(monthBorn),
-                            static_cast<QWidget*>(dayBorn),
-                            static_cast<QWidget*>(prompt(tab, QStringLiteral("&Born:"), monthBorn)),
-                            static_cast<QWidget*>(prompt(tab, QStringLiteral("&on:"), dayBorn))}) {
-        hidden->hide();
-    }
-
+    calendar_ = c.get<QPushButton>("CALENDAR");
+    calendar2_ = c.get<QPushButton>("CALENDAR:2");
     connect(calendar_, &QPushButton::clicked, this, &UpdateBirthdays::pickDateOfBirth);
     connect(calendar2_, &QPushButton::clicked, this, &UpdateBirthdays::pickCurrentDate);
     calendar_->installEventFilter(this);
@@ -188,47 +189,17 @@ QWidget* UpdateBirthdays::buildBirthdayTab() {
         record().setDate(bir::ASAT, app().ui.clock.today());
         recalculate();
     });
-    setFirstFocus(lastName);
+    setFirstFocus(c.get("BIR:LASTNAME"));
     return tab;
 }
 
 QWidget* UpdateBirthdays::buildOtherTab() {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("TAB2"));
-    auto* grid = new QGridLayout(tab);
+    const FormControls c = buildPage(tab, kOtherTab);
     // Fifteen lines: packed closely, so that the form keeps its designed height.
-    grid->setVerticalSpacing(1);
-    grid->setContentsMargins(6, 4, 6, 2);
-    int row = 0;
-    grid->addWidget(new QLabel(QStringLiteral("Optional additional information..."), tab), row++, 0,
-                    1, 3);
-    auto add = [&](const char* promptText, const char* name, int field, const char* picture,
-                   const QString& tip = {}, const QString& note = {}) {
-        QLineEdit* e = bindEntry(makeEntry(tab, QString::fromLatin1(name), tip), field, picture);
-        grid->addWidget(prompt(tab, QString::fromLatin1(promptText), e), row, 0);
-        grid->addWidget(e, row, 1);
-        if (!note.isEmpty()) grid->addWidget(greyLabel(note, tab), row, 2);
-        ++row;
-    };
-    add("&Second name:", "BIR:SECONDNAME", bir::SECONDNAME, "s25");
-    add("Nic&k name:", "BIR:NICKNAME", bir::NICKNAME, "s25");
-    add("Time Born:", "BIR:TIMEBORN", bir::TIMEBORN, "T7B", {},
-        QStringLiteral("(example: 12:30a for am or p for pm)"));
-    add("Place Born:", "BIR:PLACEBORN", bir::PLACEBORN, "s65");
-    add("&Address name:", "BIR:ADD1", bir::ADD1, "s55",
-        QStringLiteral("  Change to Mr/Mrs etc. if you wish."),
-        QStringLiteral("< edit?  (ie. change to Mr/Mrs)"));
-    add("Address line &1:", "BIR:ADD2", bir::ADD2, "s30");
-    add("line &2:", "BIR:ADD3", bir::ADD3, "s30", QString::fromLatin1(kAddressTip));
-    add("line &3:", "BIR:ADD4", bir::ADD4, "s30", QString::fromLatin1(kAddressTip));
-    add("line &4:", "BIR:ADD5", bir::ADD5, "s30", QString::fromLatin1(kAddressTip));
-    add("&Home phone:", "BIR:HOMEPHONE", bir::HOMEPHONE, "s25", QString::fromLatin1(kPhoneTip));
-    add("&Work phone:", "BIR:WORKPHONE", bir::WORKPHONE, "s25", QString::fromLatin1(kPhoneTip));
-    add("&Mobile phone:", "BIR:MOBILEPHONE", bir::MOBILEPHONE, "s25",
-        QString::fromLatin1(kPhoneTip));
-    add("&Fax No:", "BIR:FAX", bir::FAX, "s25", QString::fromLatin1(kPhoneTip));
-    add("&e-mail address:", "BIR:EMAIL", bir::EMAIL, "s55", QStringLiteral("e-mail address"));
-    grid->setRowStretch(row, 1);
+    c.grid()->setVerticalSpacing(1);
+    c.grid()->setContentsMargins(6, 4, 6, 2);
     return tab;
 }
 
@@ -266,43 +237,16 @@ QWidget* UpdateBirthdays::buildPhotographTab() {
     image_->setScaledContents(true);
     image_->resize(0, 0);
 
-    lookupFile_ = button(tab, QStringLiteral("LOOKUPFILE"), QStringLiteral("Select Photograph"),
-                         QStringLiteral("Select image to display."));
-    lookupFile_->setIcon(artworkIcon(QStringLiteral("Magnifier")));
-    auto* testView =
-        button(tab, QStringLiteral("TESTVIEW"), QStringLiteral("Test in viewing window"),
-               QStringLiteral("Click to test in viewing window."));
-    testView->setIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
-    auto* remove =
-        button(tab, QStringLiteral("REMOVEBUT"), QStringLiteral("Remove Photograph"), {});
-    remove->setIcon(artworkIcon(QStringLiteral("RedCross")));
-    auto* sample = button(tab, QStringLiteral("BUTTON9"), {}, QStringLiteral("Sample button only"));
-    sample->setIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
-    auto* path = bindEntry(makeEntry(tab, QStringLiteral("BIR:PHOTOIMAGEPATH")),
-                           bir::PHOTOIMAGEPATH, "s127");
-    loading_ = greyLabel({}, tab);
-    loading_->setObjectName(QStringLiteral("LOC:LOADING"));
-
-    auto* grid = new QGridLayout(tab);
-    grid->addWidget(greyLabel(QStringLiteral("File types can be: jpg, bmp, gif, wmf, pcx"), tab), 0,
-                    0, 1, 3);
-    grid->addWidget(region_, 1, 0, 4, 1, Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(lookupFile_, 1, 1);
-    grid->addWidget(testView, 2, 1);
-    grid->addWidget(remove, 3, 1);
-    grid->addWidget(sample, 1, 2, Qt::AlignLeft);
-    auto* pathLine = new QHBoxLayout;
-    pathLine->addWidget(prompt(tab, QStringLiteral("Photo Path:"), path));
-    pathLine->addWidget(path, 1);
-    grid->addLayout(pathLine, 5, 0, 1, 3);
-    grid->addWidget(loading_, 6, 1, 1, 2);
-    grid->setRowStretch(4, 1);
-
+    const FormControls c = buildPage(tab, kPhotographTab);
+    lookupFile_ = c.get<QPushButton>("LOOKUPFILE");
+    loading_ = c.get<QLabel>("LOC:LOADING");
     connect(lookupFile_, &QPushButton::clicked, this, &UpdateBirthdays::selectPhotograph);
     lookupFile_->installEventFilter(this);
-    connect(testView, &QPushButton::clicked, this, &UpdateBirthdays::testView);
-    connect(remove, &QPushButton::clicked, this, &UpdateBirthdays::removePhotograph);
-    connect(sample, &QPushButton::clicked, this, [this] {
+    connect(c.get<QPushButton>("TESTVIEW"), &QPushButton::clicked, this,
+            &UpdateBirthdays::testView);
+    connect(c.get<QPushButton>("REMOVEBUT"), &QPushButton::clicked, this,
+            &UpdateBirthdays::removePhotograph);
+    connect(c.get<QPushButton>("BUTTON9"), &QPushButton::clicked, this, [this] {
         app().ui.messages.show({"Sample button only...",
                                 "Use this same button from the Browse Birthdays window to |view "
                                 "the selected persons photograph.|| The printed report from that "

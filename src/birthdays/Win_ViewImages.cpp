@@ -12,7 +12,7 @@
 #include "platform/qt/Artwork.h"
 #include "platform/qt/CalledWindow.h"
 #include "platform/qt/DialogUnits.h"
-#include "platform/qt/SmallPieces.h"
+#include "platform/qt/WaitCursor.h"
 #include "platform/qt/WindowHelp.h"
 #include "platform/qt/images/ImageFile.h"
 

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "data/BirthdayFile.h"
 #include "data/PersonRecord.h"
 #include "platform/qt/Artwork.h"
+#include "platform/qt/ChildWindow.h"
 #include "platform/qt/FilesWritten.h"
 #include "platform/qt/TimedSlices.h"
 #include "platform/qt/WindowHelp.h"
@@ -30,23 +30,20 @@ QString q(const std::string& text) {
 
 Win_FindPeople* Win_FindPeople::start(AppContext& app, QMdiArea* area) {
     static QPointer<Win_FindPeople> instance;
-    if (instance) {
-        bringToFront(instance->parentWidget());
-        instance->text_->setFocus();
-        instance->text_->selectAll();
-        return instance;
-    }
-    ThreadContext& thread = app.threads.start();
-    auto* window = new Win_FindPeople(app, thread);
-    QMdiSubWindow* child = area->addSubWindow(window);
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    child->setWindowIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
-    window->procedure_.open();
-    child->show();
-    window->startReading();
-    window->text_->setFocus();
-    instance = window;
-    return window;
+    return openChildWindow<Win_FindPeople>(
+        app, area, instance,
+        [](Win_FindPeople& open) {
+            open.text_->setFocus();
+            open.text_->selectAll();
+        },
+        [](Win_FindPeople& window, QMdiSubWindow& child) {
+            child.setWindowIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
+            window.procedure_.open();
+            child.show();
+            window.startReading();
+            window.text_->setFocus();
+            return true;
+        });
 }
 
 Win_FindPeople::Win_FindPeople(AppContext& app, ThreadContext& thread)

@@ -2,11 +2,7 @@
 
 #include "data/ReminderRules.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -15,16 +11,42 @@
 #include "platform/format/Text.h"
 #include "platform/qt/Artwork.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/FormTable.h"
 
 namespace ntx {
 namespace {
 
-QLabel* prompt(QWidget* parent, const char* name, const char* text, QWidget* buddy = nullptr) {
-    auto* l = new QLabel(QString::fromLatin1(text), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    if (buddy != nullptr) l->setBuddy(buddy);
-    return l;
-}
+using enum FormControl;
+
+// The one tab: the reminder, its date with the month beside it, time, comment, the box that
+// keeps it out of the reports and the notes; the derived month fields travel in hidden
+// entries, as the record carries them.
+constexpr FormRow kReminderTab[] = {
+    // kind, use name, caption, cell, field, picture, tip, icon, accessible name
+    {Prompt, "REM:DESCRIPTION:PROMPT", "&Reminder:", at(0, 0)},
+    {Entry, "REM:DESCRIPTION", "", at(0, 1, 1, 3), rem::DESCRIPTION, "s45",
+     "Describe what to remember."},
+    {Prompt, "REM:DATE:PROMPT", "&Date:", at(1, 0)},
+    {Entry, "REM:DATE", "", at(1, 1), rem::DATE, "D17"},
+    {Button, "CALENDAR", "...", at(1, 2)},
+    // Shown beside the date with no label of its own.
+    {Display, "REM:MONTHIS:2", "", at(1, 3), rem::MONTHIS, "s10", "", "", "Month"},
+    {Prompt, "REM:THETIME:PROMPT", "&Time:", at(2, 0)},
+    {Entry, "REM:THETIME", "", at(2, 1), rem::THETIME, "T3B",
+     "     (Leave blank if not applicable)"},
+    {Label, "STRING5", "(Example: 12:30A for AM or P for PM)", at(2, 2, 1, 2)},
+    {Prompt, "REM:COMMENT:PROMPT", "&Comment:", at(3, 0)},
+    {Entry, "REM:COMMENT", "", at(3, 1, 1, 3), rem::COMMENT, "s45",
+     "Any comment, place, price whatever ?"},
+    {Check, "REM:EXCLUDEFROMPRINT", " Tick to e&xclude from printed reports.", at(4, 1, 1, 3),
+     rem::EXCLUDEFROMPRINT, "", "Tick to exclude from reports."},
+    {Prompt, "STRING4", "Notes:", at(5, 0, 1, 1, Qt::AlignTop)},
+    {Memo, "REM:NOTES", "", at(5, 1, 1, 3), UpdateForm::kMemoField},
+    {Button, "CALENDAR:2", "", at(5, 4, 1, 1, Qt::AlignTop), -1, "", "View Calendar",
+     "Calendar2.ico"},
+    {Entry, "REM:MONTHIS", "", kHidden, rem::MONTHIS, "s10"},
+    {Entry, "REM:MONTHTAG2", "", kHidden, rem::MONTHTAG2, "N2"},
+};
 
 }  // namespace
 
@@ -57,58 +79,13 @@ void UpdateReminders::build() {
     tabs->setObjectName(QStringLiteral("CURRENTTAB"));
     auto* tab = new QWidget;
     tabs->addTab(tab, QStringLiteral("Reminder"));
-    auto* grid = new QGridLayout(tab);
-
-    auto* description = bindEntry(makeEntry(tab, QStringLiteral("REM:DESCRIPTION"),
-                                            QStringLiteral("Describe what to remember.")),
-                                  rem::DESCRIPTION, "s45");
-    auto* date = bindEntry(makeEntry(tab, QStringLiteral("REM:DATE")), rem::DATE, "D17");
-    auto* calendar = new QPushButton(QStringLiteral("..."), tab);
-    calendar->setObjectName(QStringLiteral("CALENDAR"));
+    const FormControls c = buildPage(tab, kReminderTab);
+    auto* calendar = c.get<QPushButton>("CALENDAR");
+    auto* viewCalendarButton = c.get<QPushButton>("CALENDAR:2");
     calendar->setAutoDefault(false);
-    auto* month = bindDisplay(makeEntry(tab, QStringLiteral("REM:MONTHIS:2")), rem::MONTHIS, "s10");
-    // Shown beside the date with no label of its own.
-    month->setAccessibleName(QStringLiteral("Month"));
-    month->setFrame(false);
-    auto* time = bindEntry(makeEntry(tab, QStringLiteral("REM:THETIME"),
-                                     QStringLiteral("     (Leave blank if not applicable)")),
-                           rem::THETIME, "T3B");
-    auto* comment = bindEntry(makeEntry(tab, QStringLiteral("REM:COMMENT"),
-                                        QStringLiteral("Any comment, place, price whatever ?")),
-                              rem::COMMENT, "s45");
-    auto* exclude =
-        bindCheck(new QCheckBox(QStringLiteral(" Tick to e&xclude from printed reports."), tab),
-                  rem::EXCLUDEFROMPRINT);
-    exclude->setObjectName(QStringLiteral("REM:EXCLUDEFROMPRINT"));
-    exclude->setToolTip(QStringLiteral("Tick to exclude from reports."));
-    auto* notes = bindMemo(new QPlainTextEdit(tab));
-    notes->setObjectName(QStringLiteral("REM:NOTES"));
-    auto* viewCalendarButton = new QPushButton(tab);
-    viewCalendarButton->setObjectName(QStringLiteral("CALENDAR:2"));
-    viewCalendarButton->setIcon(artworkIcon(QStringLiteral("Calendar2.ico")));
-    viewCalendarButton->setToolTip(QStringLiteral("View Calendar"));
     viewCalendarButton->setAutoDefault(false);
-    // The derived month fields travel in hidden entries, as the record carries them.
-    bindEntry(makeEntry(tab, QStringLiteral("REM:MONTHIS")), rem::MONTHIS, "s10")->hide();
-    bindEntry(makeEntry(tab, QStringLiteral("REM:MONTHTAG2")), rem::MONTHTAG2, "N2")->hide();
-
-    int row = 0;
-    grid->addWidget(prompt(tab, "REM:DESCRIPTION:PROMPT", "&Reminder:", description), row, 0);
-    grid->addWidget(description, row++, 1, 1, 3);
-    grid->addWidget(prompt(tab, "REM:DATE:PROMPT", "&Date:", date), row, 0);
-    grid->addWidget(date, row, 1);
-    grid->addWidget(calendar, row, 2);
-    grid->addWidget(month, row++, 3);
-    grid->addWidget(prompt(tab, "REM:THETIME:PROMPT", "&Time:", time), row, 0);
-    grid->addWidget(time, row, 1);
-    grid->addWidget(prompt(tab, "STRING5", "(Example: 12:30A for AM or P for PM)"), row++, 2, 1, 2);
-    grid->addWidget(prompt(tab, "REM:COMMENT:PROMPT", "&Comment:", comment), row, 0);
-    grid->addWidget(comment, row++, 1, 1, 3);
-    grid->addWidget(exclude, row++, 1, 1, 3);
-    grid->addWidget(prompt(tab, "STRING4", "Notes:", notes), row, 0, Qt::AlignTop);
-    grid->addWidget(notes, row, 1, 1, 3);
-    grid->addWidget(viewCalendarButton, row++, 4, Qt::AlignTop);
-    setFirstFocus(description);
+    c.get<QLineEdit>("REM:MONTHIS:2")->setFrame(false);
+    setFirstFocus(c.get("REM:DESCRIPTION"));
 
     okButton()->setToolTip(QStringLiteral("Save"));
     layOut(tabs);

@@ -4,23 +4,10 @@
 
 #include "data/ThreadContext.h"
 #include "reports/Labels_Rpt.h"
-#include "reports/PrintA_BirthdayBook.h"
-#include "reports/PrintA_BirthdayBookWithNotes.h"
 #include "reports/PrintA_SINGLEBirthdayBookWithNotes.h"
 #include "reports/PrintBirthAgesToday.h"
-#include "reports/PrintBirthAllByName.h"
-#include "reports/PrintBirthAllByNameWithNotes.h"
-#include "reports/PrintBirthByNameSelectedMonthOnly.h"
-#include "reports/PrintBirthByNameSelectedMonthOnlyWithNotes.h"
-#include "reports/PrintBirthEmailList.h"
-#include "reports/PrintBirthPhoneList.h"
-#include "reports/PrintBirthdaysByMonth.h"
-#include "reports/PrintBirthdaysByMonthWithNotes.h"
 #include "reports/PrintDataIntegrityBirthdayRpt.h"
-#include "reports/PrintRemindNoNotes.h"
-#include "reports/PrintRemindNoNotesSelectedMonthOnly.h"
-#include "reports/PrintRemindWithNotes.h"
-#include "reports/PrintRemindWithNotesSelectedMonthOnly.h"
+#include "reports/StyledReports.h"
 #include "reports/Win_SelectMonth.h"
 #include "reports/engine/ReportRun.h"
 
@@ -28,52 +15,43 @@ namespace ntx {
 namespace {
 
 // A report's procedure name, the words of the menu item that starts it (its title), and how
-// it is made.
+// it is made from its name: the reports that differ only in style are rows of one table
+// (StyledReports.h), the others classes of their own.
 struct ReportEntry {
     std::string_view name;
     const char* title;
-    std::unique_ptr<Report> (*make)();
+    std::unique_ptr<Report> (*make)(std::string_view name);
 };
 
 template <typename R>
-std::unique_ptr<Report> make() {
+std::unique_ptr<Report> make(std::string_view /*name*/) {
     return std::make_unique<R>();
 }
 
 constexpr ReportEntry kReports[] = {
-    {PrintBirthdaysByMonth::kProcedure, "Birthdays by Month (Notes excluded)",
-     make<PrintBirthdaysByMonth>},
-    {PrintBirthdaysByMonthWithNotes::kProcedure, "Birthdays by Month (Notes included)",
-     make<PrintBirthdaysByMonthWithNotes>},
-    {PrintBirthAllByName::kProcedure, "All Birthdays by Name (Notes excluded)",
-     make<PrintBirthAllByName>},
-    {PrintBirthAllByNameWithNotes::kProcedure, "All Birthdays by Name (Notes included)",
-     make<PrintBirthAllByNameWithNotes>},
-    {PrintBirthByNameSelectedMonthOnly::kProcedure,
-     "Birthdays for a Selected Month Only (Notes excluded)",
-     make<PrintBirthByNameSelectedMonthOnly>},
-    {PrintBirthByNameSelectedMonthOnlyWithNotes::kProcedure,
-     "Birthdays for a Selected Month Only (Notes included)",
-     make<PrintBirthByNameSelectedMonthOnlyWithNotes>},
-    {PrintA_BirthdayBook::kProcedure, "Birthday Book (Notes excluded)", make<PrintA_BirthdayBook>},
-    {PrintA_BirthdayBookWithNotes::kProcedure, "Birthday Book (Notes included)",
-     make<PrintA_BirthdayBookWithNotes>},
+    {kPrintBirthdaysByMonth, "Birthdays by Month (Notes excluded)", makeStyledReport},
+    {kPrintBirthdaysByMonthWithNotes, "Birthdays by Month (Notes included)", makeStyledReport},
+    {kPrintBirthAllByName, "All Birthdays by Name (Notes excluded)", makeStyledReport},
+    {kPrintBirthAllByNameWithNotes, "All Birthdays by Name (Notes included)", makeStyledReport},
+    {kPrintBirthByNameSelectedMonthOnly, "Birthdays for a Selected Month Only (Notes excluded)",
+     makeStyledReport},
+    {kPrintBirthByNameSelectedMonthOnlyWithNotes,
+     "Birthdays for a Selected Month Only (Notes included)", makeStyledReport},
+    {kPrintA_BirthdayBook, "Birthday Book (Notes excluded)", makeStyledReport},
+    {kPrintA_BirthdayBookWithNotes, "Birthday Book (Notes included)", makeStyledReport},
     {PrintBirthAgesToday::kProcedure, "Current age - Ages (in Years, Months) as at Today",
      make<PrintBirthAgesToday>},
     {PrintDataIntegrityBirthdayRpt::kProcedure, "Data Integrity Birthday Report",
      make<PrintDataIntegrityBirthdayRpt>},
     {Labels_Rpt::kProcedure, "Address Labels (Avery letter)", make<Labels_Rpt>},
-    {PrintBirthPhoneList::kProcedure, "Phone Number List", make<PrintBirthPhoneList>},
-    {PrintBirthEmailList::kProcedure, "E-Mail Address List", make<PrintBirthEmailList>},
-    {PrintRemindNoNotes::kProcedure, "All Reminders (Notes excluded)", make<PrintRemindNoNotes>},
-    {PrintRemindWithNotes::kProcedure, "All Reminders (Notes included)",
-     make<PrintRemindWithNotes>},
-    {PrintRemindNoNotesSelectedMonthOnly::kProcedure,
-     "Reminders for a Selected Month Only (Notes excluded)",
-     make<PrintRemindNoNotesSelectedMonthOnly>},
-    {PrintRemindWithNotesSelectedMonthOnly::kProcedure,
-     "Reminders for a Selected Month Only (Notes included)",
-     make<PrintRemindWithNotesSelectedMonthOnly>},
+    {kPrintBirthPhoneList, "Phone Number List", makeStyledReport},
+    {kPrintBirthEmailList, "E-Mail Address List", makeStyledReport},
+    {kPrintRemindNoNotes, "All Reminders (Notes excluded)", makeStyledReport},
+    {kPrintRemindWithNotes, "All Reminders (Notes included)", makeStyledReport},
+    {kPrintRemindNoNotesSelectedMonthOnly, "Reminders for a Selected Month Only (Notes excluded)",
+     makeStyledReport},
+    {kPrintRemindWithNotesSelectedMonthOnly, "Reminders for a Selected Month Only (Notes included)",
+     makeStyledReport},
 };
 
 // Called on the caller's logical thread for the person in its record buffer. It has no menu
@@ -82,7 +60,7 @@ constexpr ReportEntry kPersonPage = {kPersonPageProcedure, "Birthday Book Page",
                                      make<PrintA_SINGLEBirthdayBookWithNotes>};
 
 std::unique_ptr<Report> makeEntry(const ReportEntry& entry) {
-    std::unique_ptr<Report> report = entry.make();
+    std::unique_ptr<Report> report = entry.make(entry.name);
     report->setTitle(QString::fromUtf8(entry.title));
     return report;
 }

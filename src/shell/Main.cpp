@@ -20,6 +20,7 @@
 #include "maintenance/Win_BackupData.h"
 #include "platform/keyring/Keyring.h"
 #include "platform/qt/Artwork.h"
+#include "platform/qt/ChildWindow.h"
 #include "platform/settings/WindowPosition.h"
 #include "reminders/BrowseReminders.h"
 #include "shell/CountCurrentBirthdays.h"
@@ -151,13 +152,13 @@ void Main::buildToolbar() {
 
 void Main::buildStatusBar() {
     // Zone 1 is the status bar's own message area, where menu tips show.
-    for (QLabel** zone : {&zone2_, &zone3_, &zone4_}) {
+    for (QLabel** zone : {&emptyZone_, &dateZone_, &timeZone_}) {
         *zone = new QLabel(this);
         statusBar()->addPermanentWidget(*zone);
     }
-    zone2_->setObjectName(QStringLiteral("StatusZone2"));
-    zone3_->setObjectName(QStringLiteral("StatusZone3"));
-    zone4_->setObjectName(QStringLiteral("StatusZone4"));
+    emptyZone_->setObjectName(QStringLiteral("StatusZone2"));
+    dateZone_->setObjectName(QStringLiteral("StatusZone3"));
+    timeZone_->setObjectName(QStringLiteral("StatusZone4"));
 }
 
 // The frame's own commands; every other item starts its procedure.
@@ -212,10 +213,13 @@ QAction* Main::action(const QString& useName) const {
 }
 
 QMdiSubWindow* Main::addChildWindow(QWidget* window) {
-    QMdiSubWindow* child = mdi_->addSubWindow(window);
-    child->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* child = ntx::addChildWindow(mdi_, window);
     updateMaintenance();
     return child;
+}
+
+void Main::showPeopleChanges() {
+    for (auto* list : mdi_->findChildren<BrowseBirthdays*>()) list->showFileChanges();
 }
 
 void Main::open() {
@@ -274,8 +278,8 @@ void Main::refreshCounts() {
 }
 
 void Main::tick() {
-    zone3_->setText(q(statusDateText(app_.ui.clock.today(), locale_)));
-    zone4_->setText(q(statusTimeText(app_.ui.clock.now(), locale_)));
+    dateZone_->setText(q(statusDateText(app_.ui.clock.today(), locale_)));
+    timeZone_->setText(q(statusTimeText(app_.ui.clock.now(), locale_)));
     refreshCounts();
     updateMaintenance();
 }

@@ -51,6 +51,9 @@ class Main : public QMainWindow {
     void recountReminders(ThreadContext& listThread);
     // Adds a procedure's window as a child window of the frame.
     QMdiSubWindow* addChildWindow(QWidget* window);
+    // Every open birthday list shows what was written to the Birthday file since it last
+    // read it (a saved form, an import, a sync).
+    void showPeopleChanges();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,9 +85,11 @@ class Main : public QMainWindow {
     LocaleConventions locale_;
     QMdiArea* mdi_ = nullptr;
     SyncService* sync_ = nullptr;
-    QLabel* zone2_ = nullptr;
-    QLabel* zone3_ = nullptr;
-    QLabel* zone4_ = nullptr;
+    // The status bar's zones after its message area: one kept empty, today's weekday and
+    // date, the time.
+    QLabel* emptyZone_ = nullptr;
+    QLabel* dateZone_ = nullptr;
+    QLabel* timeZone_ = nullptr;
     QLabel* reminders_ = nullptr;
     QLabel* birthdays_ = nullptr;
     QTimer timer_;

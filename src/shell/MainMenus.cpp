@@ -8,22 +8,9 @@
 #include "maintenance/Win_BackupData.h"
 #include "reminders/BrowseReminders.h"
 #include "reports/Labels_Rpt.h"
-#include "reports/PrintA_BirthdayBook.h"
-#include "reports/PrintA_BirthdayBookWithNotes.h"
 #include "reports/PrintBirthAgesToday.h"
-#include "reports/PrintBirthAllByName.h"
-#include "reports/PrintBirthAllByNameWithNotes.h"
-#include "reports/PrintBirthByNameSelectedMonthOnly.h"
-#include "reports/PrintBirthByNameSelectedMonthOnlyWithNotes.h"
-#include "reports/PrintBirthEmailList.h"
-#include "reports/PrintBirthPhoneList.h"
-#include "reports/PrintBirthdaysByMonth.h"
-#include "reports/PrintBirthdaysByMonthWithNotes.h"
 #include "reports/PrintDataIntegrityBirthdayRpt.h"
-#include "reports/PrintRemindNoNotes.h"
-#include "reports/PrintRemindNoNotesSelectedMonthOnly.h"
-#include "reports/PrintRemindWithNotes.h"
-#include "reports/PrintRemindWithNotesSelectedMonthOnly.h"
+#include "reports/StyledReports.h"
 #include "shell/AboutProgram.h"
 #include "sync/Win_SyncSettings.h"
 #include "upcoming/BrowseUpcomingBirthdays.h"
@@ -61,21 +48,21 @@ constexpr FrameMenuEntry kMenus[] = {
     {-12, 0, true, "&Reports", "?WINDOWREPORTS", "", ""},
     {-13, -12, true, "Birthdays", "?REPORTSBIRTHDAYS", "", ""},
     {-14, -13, false, "Birthdays by Month (Notes excluded)", "?RPTBYMONTH", "", "",
-     PrintBirthdaysByMonth::kProcedure},
+     kPrintBirthdaysByMonth},
     {-15, -13, false, "Birthdays by Month (Notes included)", "?REPORTSMONTHINCLUDENOTES", "", "",
-     PrintBirthdaysByMonthWithNotes::kProcedure},
+     kPrintBirthdaysByMonthWithNotes},
     {-16, -13, false, "All Birthdays by Name (Notes excluded)", "?RPTBYNAME", "", "",
-     PrintBirthAllByName::kProcedure},
+     kPrintBirthAllByName},
     {-17, -13, false, "All Birthdays by Name (Notes included)", "?RPTSNOTESINCLU", "", "",
-     PrintBirthAllByNameWithNotes::kProcedure},
+     kPrintBirthAllByNameWithNotes},
     {-18, -13, false, "Birthdays for a Selected Month Only (Notes excluded)", "?RPTSBIRSELECTMONTH",
-     "", "", PrintBirthByNameSelectedMonthOnly::kProcedure},
+     "", "", kPrintBirthByNameSelectedMonthOnly},
     {-19, -13, false, "Birthdays for a Selected Month Only (Notes included)",
-     "?REPORTSSELLMONTHDETAIL", "", "", PrintBirthByNameSelectedMonthOnlyWithNotes::kProcedure},
+     "?REPORTSSELLMONTHDETAIL", "", "", kPrintBirthByNameSelectedMonthOnlyWithNotes},
     {-20, -13, false, "Birthday Book (Notes excluded)", "?RPTSBIRTHDAYSBOOEXCLU", "", "",
-     PrintA_BirthdayBook::kProcedure},
+     kPrintA_BirthdayBook},
     {-21, -13, false, "Birthday Book (Notes included)", "?RPTSBIRTHDAYSBOOKINCLU", "", "",
-     PrintA_BirthdayBookWithNotes::kProcedure},
+     kPrintA_BirthdayBookWithNotes},
     {-22, -13, false, "Current age - Ages (in Years, Months) as at Today",
      "?REPORTSBIRTHDAYSAGESTODAY", "", "", PrintBirthAgesToday::kProcedure},
     {-23, -13, false, "Data Integrity Birthday Report", "?REPORTSBIRTHDAYSEXCLU", "", "",
@@ -84,18 +71,18 @@ constexpr FrameMenuEntry kMenus[] = {
      Labels_Rpt::kProcedure},
     {-25, -12, true, "Reminders", "?REPORTSREMINDERS", "", ""},
     {-26, -25, false, "All Reminders (Notes excluded)", "?REPORTSBRIEFRPT", "", "",
-     PrintRemindNoNotes::kProcedure},
+     kPrintRemindNoNotes},
     {-27, -25, false, "All Reminders (Notes included)", "?REPORTSREMINDERSDETAILEDRPT", "", "",
-     PrintRemindWithNotes::kProcedure},
+     kPrintRemindWithNotes},
     {-28, -25, false, "Reminders for a Selected Month Only (Notes excluded)", "?REPORTSBRIEFSELMTH",
-     "", "", PrintRemindNoNotesSelectedMonthOnly::kProcedure},
+     "", "", kPrintRemindNoNotesSelectedMonthOnly},
     {-29, -25, false, "Reminders for a Selected Month Only (Notes included)",
-     "?REPORTSDETAILFORSELMTH", "", "", PrintRemindWithNotesSelectedMonthOnly::kProcedure},
+     "?REPORTSDETAILFORSELMTH", "", "", kPrintRemindWithNotesSelectedMonthOnly},
     {-30, -12, true, "Phone and E-Mail Reports", "?REPORTSOTHEERREPORTS", "", ""},
     {-31, -30, false, "Phone Number List", "?REPORTSBIRTHDAYSPHONENUMBERLISTING", "", "",
-     PrintBirthPhoneList::kProcedure},
+     kPrintBirthPhoneList},
     {-32, -30, false, "E-Mail Address List", "?REPORTSOTHERREPORTSEMAILLIST", "", "",
-     PrintBirthEmailList::kProcedure},
+     kPrintBirthEmailList},
     {-33, 0, true, "&Maintenance", "?MAINTENANCE", "", ""},
     {-34, -33, false, "Auto Update Ages", "?MAINTENANCEAUTOUPDATEALLAGES", "", "",
      UpdateAges::kProcedure},

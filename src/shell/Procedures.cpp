@@ -66,16 +66,14 @@ void registerReminding(AppContext& app, Main& frame) {
                                                      call.done);
                        });
     // An open birthday list shows what the form saved.
-    app.procedures.add(
-        UpdateBirthdays::kProcedure, ProcedureRun::CallersThread,
-        [&app, &frame](const ProcedureCall& call) {
-            UpdateBirthdays::run(
-                app, *call.callerThread, call.caller, [&frame, done = call.done](std::uint8_t) {
-                    for (auto* list : frame.mdiArea()->findChildren<BrowseBirthdays*>())
-                        list->showFileChanges();
-                    if (done) done();
-                });
-        });
+    app.procedures.add(UpdateBirthdays::kProcedure, ProcedureRun::CallersThread,
+                       [&app, &frame](const ProcedureCall& call) {
+                           UpdateBirthdays::run(app, *call.callerThread, call.caller,
+                                                [&frame, done = call.done](std::uint8_t) {
+                                                    frame.showPeopleChanges();
+                                                    if (done) done();
+                                                });
+                       });
 }
 
 void registerReports(AppContext& app, Main& frame) {
@@ -111,10 +109,8 @@ void registerExchange(AppContext& app, Main& frame) {
     app.procedures.add(ImportPeople::kProcedure, ProcedureRun::CallersThread,
                        [&app, &frame](const ProcedureCall& call) {
                            // Every open birthday list shows the people an import added.
-                           ImportPeople::run(app, call.caller, [&frame] {
-                               for (auto* list : frame.mdiArea()->findChildren<BrowseBirthdays*>())
-                                   list->showFileChanges();
-                           });
+                           ImportPeople::run(app, call.caller,
+                                             [&frame] { frame.showPeopleChanges(); });
                        });
     app.procedures.add(ExportPeople::kProcedure, ProcedureRun::CallersThread,
                        [&app, &frame](const ProcedureCall& call) {
@@ -127,10 +123,7 @@ void registerExchange(AppContext& app, Main& frame) {
 // whose people every open birthday list shows.
 void registerSync(AppContext& app, Main& frame) {
     SyncService& sync = frame.sync();
-    QObject::connect(&sync, &SyncService::peopleChanged, &frame, [&frame] {
-        for (auto* list : frame.mdiArea()->findChildren<BrowseBirthdays*>())
-            list->showFileChanges();
-    });
+    QObject::connect(&sync, &SyncService::peopleChanged, &frame, &Main::showPeopleChanges);
     QObject::connect(&sync, &SyncService::status, &frame,
                      [&frame](const QString& line) { frame.statusBar()->showMessage(line); });
     app.procedures.add(Win_SyncSettings::kProcedure, ProcedureRun::CallersThread,

@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -17,6 +16,7 @@
 #include "platform/format/LocaleConventions.h"
 #include "platform/format/TimePicture.h"
 #include "platform/qt/Artwork.h"
+#include "platform/qt/ChildWindow.h"
 #include "platform/qt/FilesWritten.h"
 #include "platform/qt/WindowHelp.h"
 #include "platform/store/LogicalThread.h"
@@ -53,22 +53,16 @@ QString shownDate(Date d) {
 
 BrowseUpcomingBirthdays* BrowseUpcomingBirthdays::start(AppContext& app, QMdiArea* area) {
     static QPointer<BrowseUpcomingBirthdays> instance;
-    if (instance) {
-        bringToFront(instance->parentWidget());
-        instance->reload();
-        return instance;
-    }
-    ThreadContext& thread = app.threads.start();
-    auto* window = new BrowseUpcomingBirthdays(app, thread);
-    QMdiSubWindow* child = area->addSubWindow(window);
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    child->setWindowIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
-    window->procedure_.open();
-    child->show();
-    window->reload();
-    window->people_->setFocus();
-    instance = window;
-    return window;
+    return openChildWindow<BrowseUpcomingBirthdays>(
+        app, area, instance, [](BrowseUpcomingBirthdays& open) { open.reload(); },
+        [](BrowseUpcomingBirthdays& window, QMdiSubWindow& child) {
+            child.setWindowIcon(artworkIcon(QStringLiteral("UserOrg.ico")));
+            window.procedure_.open();
+            child.show();
+            window.reload();
+            window.people_->setFocus();
+            return true;
+        });
 }
 
 BrowseUpcomingBirthdays::BrowseUpcomingBirthdays(AppContext& app, ThreadContext& thread)

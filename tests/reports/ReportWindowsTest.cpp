@@ -19,8 +19,8 @@
 
 #include "data/PersonCalculations.h"
 #include "platform/qt/ProgressWindow.h"
-#include "reports/PrintBirthAllByName.h"
 #include "reports/ReportProcedures.h"
+#include "reports/StyledReports.h"
 #include "reports/engine/ListPage.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/engine/ReportRun.h"
@@ -297,12 +297,13 @@ TEST_F(ReportWindows, TheLabelsHaveTheirOwnProgressCaptionAndCancel) {
 }
 
 // The report of the list by name, slowed so that its reading takes many slices.
-class SlowReport : public PrintBirthAllByName {
+class SlowReport : public BirthdayListing {
   public:
+    SlowReport() : BirthdayListing(birthdayListingStyle(kPrintBirthAllByName)) {}
     BandValues step(const ViewRow& row) override {
         ++steps;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return PrintBirthAllByName::step(row);
+        return BirthdayListing::step(row);
     }
     int steps = 0;
 };

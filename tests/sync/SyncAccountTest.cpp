@@ -1,4 +1,4 @@
-#include "exchange/SyncAccount.h"
+#include "sync/SyncAccount.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "platform/qt/DialogUnits.h"
-#include "platform/qt/SmallPieces.h"
+#include "platform/qt/WaitCursor.h"
 
 namespace ntx {
 namespace {

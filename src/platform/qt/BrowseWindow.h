@@ -20,6 +20,7 @@
 
 #include "platform/qt/BrowseList.h"
 #include "platform/qt/CalledWindow.h"
+#include "platform/qt/ChildWindow.h"
 #include "platform/qt/ProcedureWindow.h"
 #include "platform/services/WindowContext.h"
 #include "platform/settings/ListLayout.h"
@@ -130,25 +131,20 @@ class BrowseWindow : public QWidget {
 
 template <class W, class Context>
 W* BrowseWindow::startIn(Context& app, QMdiArea* area, QPointer<W>& instance) {
-    if (instance) {
-        bringToFront(instance->parentWidget());
-        return instance;
-    }
-    auto& thread = app.threads.start();
-    auto* window = new W(app, thread);
-    QObject::connect(window, &QObject::destroyed,
-                     [&threads = app.threads, number = thread.number()] { threads.end(number); });
-    QMdiSubWindow* child = area->addSubWindow(window);
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->open(child)) {
-        child->close();
-        return nullptr;
-    }
-    instance = window;
-    child->show();
-    window->fitInto(area);
-    window->list_->table()->setFocus();
-    return window;
+    return openChildWindow<W>(
+        app, area, instance, {}, [&app, area](W& window, QMdiSubWindow& child) {
+            // The list's thread ends when the window is gone.
+            QObject::connect(&window, &QObject::destroyed,
+                             [&threads = app.threads,
+                              number = static_cast<BrowseWindow&>(window).thread_.number()] {
+                                 threads.end(number);
+                             });
+            if (!window.open(&child)) return false;
+            child.show();
+            window.fitInto(area);
+            window.list_->table()->setFocus();
+            return true;
+        });
 }
 
 }  // namespace ntx

@@ -499,11 +499,25 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-QLineEdit* UpdateForm::makeEntry(QWidget* parent, const QString& name, const QString& tip) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (!tip.isEmpty()) e->setToolTip(tip);
-    return e;
+FormControls UpdateForm::buildPage(QWidget* page, std::span<const FormRow> rows) {
+    return buildFormTable(page, rows, [this](const FormRow& row, QWidget* control) {
+        switch (row.kind) {
+            case FormControl::Entry:
+                bindEntry(static_cast<QLineEdit*>(control), row.field, row.picture);
+                break;
+            case FormControl::Display:
+                bindDisplay(static_cast<QLineEdit*>(control), row.field, row.picture);
+                break;
+            case FormControl::Check:
+                bindCheck(static_cast<QCheckBox*>(control), row.field);
+                break;
+            case FormControl::Memo:
+                bindMemo(static_cast<QPlainTextEdit*>(control));
+                break;
+            default:
+                break;
+        }
+    });
 }
 
 void UpdateForm::layOut(QWidget* body) {

@@ -36,12 +36,14 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/format/LocaleConventions.h"
 #include "platform/format/Picture.h"
+#include "platform/qt/FormTable.h"
 #include "platform/qt/ProcedureWindow.h"
 #include "platform/services/WindowContext.h"
 #include "platform/store/FileAccessManager.h"
@@ -87,14 +89,14 @@ class UpdateForm : public QDialog {
     QCheckBox* bindCheck(QCheckBox* box, int field);
     // The memo, as a multi-line text.
     QPlainTextEdit* bindMemo(QPlainTextEdit* text);
+    // A page of the form made from its table (FormTable.h): each entry, display, check box and
+    // memo is bound to its row's field (the memo's field is kMemoField) through its picture.
+    FormControls buildPage(QWidget* page, std::span<const FormRow> rows);
     void setCaptions(QString insert, QString change, QString view);
     // F1 shows `topic`; the help button looks up `keyword`.
     void setHelp(std::string topic, std::string keyword);
     // The entry that has the focus when the window opens.
     void setFirstFocus(QWidget* entry) { firstFocus_ = entry; }
-    // A new entry named `name` (its use name), with an optional tip; bind it afterwards.
-    [[nodiscard]] static QLineEdit* makeEntry(QWidget* parent, const QString& name,
-                                              const QString& tip = {});
     // Lays the form out: `body` (the tab sheet) above the row of OK, Cancel and help.
     void layOut(QWidget* body);
     // The designed size of the window, in dialog units.

@@ -1,10 +1,7 @@
 #pragma once
-// Small pieces that many windows use: the wait cursor while something takes a moment, and
-// grey labels and controls.
+// The wait cursor while something takes a moment.
 
 #include <QApplication>
-#include <QLabel>
-#include <QString>
 
 namespace ntx {
 
@@ -16,10 +13,5 @@ class WaitCursor {
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-// Gives a control's text the windows' grey.
-void makeGrey(QWidget* control);
-// A label in grey, named `name` when one is given.
-[[nodiscard]] QLabel* greyLabel(const QString& text, QWidget* parent, const QString& name = {});
 
 }  // namespace ntx

@@ -1,4 +1,4 @@
-#include "platform/qt/SmallPieces.h"
+#include "platform/qt/GreyControls.h"
 
 #include <QPalette>
 
