@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <set>
@@ -365,11 +367,30 @@ TEST_P(SyncPeople, TheCommandLineSavesTheAccountPrintsItsSummaryAndTellsFailures
         withCalendar.out.contains(QStringLiteral("calendar: 2 added, 0 changed, 0 deleted\n")))
         << withCalendar.out.toStdString();
 
+    // A password file others can read is warned of, as ssh does with a key, and used all the
+    // same.
+    {
+        const std::filesystem::path file = store_.folder.path() / "shared-password";
+        std::ofstream(file) << server_->password().toStdString() << "\n";
+        std::filesystem::permissions(file, std::filesystem::perms(0644));
+        SyncCommand shared(store_.folder.path(), QStringLiteral("not this one"));
+        EXPECT_EQ(
+            shared.run({QStringLiteral("--password-file"), QString::fromStdString(file.string())}),
+            0)
+            << shared.err.toStdString();
+        EXPECT_TRUE(shared.err.contains(QStringLiteral("is readable by others")))
+            << shared.err.toStdString();
+    }
+
     const struct {
         QStringList arguments;
         int code;
         const char* says;
     } failures[] = {
+        {{QStringLiteral("https://a:pw@dav.example.org/"), QStringLiteral("--user"),
+          QStringLiteral("a")},
+         1,
+         "password inside"},
         {{QStringLiteral("http://192.0.2.1/dav/"), QStringLiteral("--user"), QStringLiteral("a")},
          1,
          "plain http"},
