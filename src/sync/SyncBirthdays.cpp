@@ -66,6 +66,12 @@ class PublishPass {
 
     BirthdaySyncSummary run(const QUrl& accountUrl) {
         summary_.outcome = steps(accountUrl);
+        if (calendar_)
+            for (const QString& elsewhere : calendar_->outside())
+                summary_.notices << QStringLiteral(
+                                        "The server named %1, which is outside the calendar: "
+                                        "it was ignored.")
+                                        .arg(elsewhere);
         return summary_;
     }
 

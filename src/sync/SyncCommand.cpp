@@ -46,6 +46,8 @@ bool runSync(const std::filesystem::path& folder, const SyncRequest& request,
         fail(allowed.error());
         return false;
     }
+    if (const QString warning = passwordFileWarning(request.passwordFile); !warning.isEmpty())
+        fail(warning.toStdString());
     const Result<QString> password =
         accountPassword(chosen, request.passwordFile, readKeyringPassword);
     if (!password) {
@@ -53,7 +55,7 @@ bool runSync(const std::filesystem::path& folder, const SyncRequest& request,
         return false;
     }
 
-    DavHttp http(chosen.user, *password);
+    DavHttp http(url, chosen.user, *password);
     ThreadRegistry threads(&messages, folder);
     ThreadContext& thread = threads.start();
     thread.setUpFiles(folder);

@@ -1,6 +1,7 @@
 #include "sync/SyncPassword.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace ntx {
 namespace {
@@ -8,6 +9,18 @@ namespace {
 constexpr qint64 kLongestPasswordFile = 4096;
 
 }  // namespace
+
+QString passwordFileWarning(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists()) return {};
+    const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther;
+    if ((info.permissions() & others) == 0) return {};
+    return QStringLiteral(
+               "Warning: the password file %1 is readable by others; make it "
+               "readable by you alone (chmod 600 %1). The password is used all the "
+               "same.")
+        .arg(file);
+}
 
 Result<QString> readPasswordFile(const QString& file) {
     QFile in(file);

@@ -21,6 +21,10 @@ using KeyringReader = std::function<Result<QString>(const QString& key)>;
                                                const QString& keyringKey,
                                                const KeyringReader& keyring);
 
+// A warning when `file` can be read by its group or by others (a password shared with every
+// user of the computer); empty when only its owner can read it, or it cannot be read at all.
+[[nodiscard]] QString passwordFileWarning(const QString& file);
+
 // The first line of `file` without its line end; an unreadable, empty or oversized file (a
 // password file is a line, not a document) is a failure.
 [[nodiscard]] Result<QString> readPasswordFile(const QString& file);

@@ -61,6 +61,12 @@ class SyncPass {
     SyncSummary run(const QUrl& url) {
         summary_.outcome = steps(url);
         if (summary_.outcome) tell(100);
+        if (collection_)
+            for (const QString& elsewhere : collection_->outside())
+                summary_.notices << QStringLiteral(
+                                        "The server named %1, which is outside the address "
+                                        "book: it was ignored.")
+                                        .arg(elsewhere);
         return summary_;
     }
 

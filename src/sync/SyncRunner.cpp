@@ -34,7 +34,7 @@ bool SyncRunner::start(const SyncAccount& account) {
             Qt::QueuedConnection);
     };
     worker_ = std::make_unique<DavWorker>(
-        account.user, account.password,
+        account.url, account.user, account.password,
         [this, &people, account, today, tell, work = work_](DavHttp& http) {
             summary_ = work(people, http, account, today, tell);
         });

@@ -202,7 +202,7 @@ void Win_SyncSettings::setBusy(bool busy) {
 void Win_SyncSettings::startTest(const SyncAccount& account, TestAnswer then) {
     auto answer = std::make_shared<Result<std::string>>(failure("The test did not end."));
     test_ = std::make_unique<DavWorker>(
-        account.user, account.password, [answer, url = account.url](DavHttp& http) {
+        account.url, account.user, account.password, [answer, url = account.url](DavHttp& http) {
             const DavResult<CardDavAccount> found = discoverAddressBooks(http, url);
             if (!found) {
                 *answer = failure("The connection failed: " + found.error());

@@ -1,14 +1,17 @@
 #pragma once
-// An HTTP server on 127.0.0.1 for servers that misbehave or follow a script: it answers
-// every request with the same bytes (or not at all), or with what a function of the request
-// gives, and keeps what it was asked. It runs on the test's thread: the client's own local
-// event loop serves it while the client waits for its answer.
+// An HTTP server on 127.0.0.1 (or another loopback address) for servers that misbehave or
+// follow a script: it answers every request with the same bytes (or not at all), or with what
+// a function of the request gives, at once or a byte at a time, and keeps what it was asked. It
+// runs on the test's thread: the client's own local event loop serves it while the client waits for
+// its answer.
 
 #include <QByteArray>
 #include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -39,14 +42,22 @@ class CannedHttpServer {
     // `answer` is sent whole once a request has arrived whole; an empty one never answers.
     explicit CannedHttpServer(QByteArray answer)
         : CannedHttpServer([fixed = std::move(answer)](const Request&) { return fixed; }) {}
-    explicit CannedHttpServer(Answer answer) : answer_(std::move(answer)) {
-        if (!server_.listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("no port");
+    explicit CannedHttpServer(Answer answer)
+        : CannedHttpServer(std::move(answer), QHostAddress(QHostAddress::LocalHost)) {}
+    // Listening on `address` (Linux answers on every address of 127.0.0.0/8: a second
+    // listener on 127.0.0.2 is another host to the client).
+    CannedHttpServer(Answer answer, const QHostAddress& address) : answer_(std::move(answer)) {
+        if (!server_.listen(address, 0)) throw std::runtime_error("no port");
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { accept(); });
     }
 
     [[nodiscard]] QUrl root() const {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort()));
+        return QUrl(QStringLiteral("http://%1:%2/")
+                        .arg(server_.serverAddress().toString())
+                        .arg(server_.serverPort()));
     }
+    // From now on answers are written one byte every `every`, as a server that trickles.
+    void trickle(std::chrono::milliseconds every) { trickle_ = every; }
     [[nodiscard]] int requests() const { return static_cast<int>(asked_.size()); }
     [[nodiscard]] const std::vector<Request>& asked() const { return asked_; }
 
@@ -82,11 +93,27 @@ class CannedHttpServer {
         pending_.remove(s);
         const QByteArray answer = answer_(asked_.back());
         if (answer.isEmpty()) return;
+        if (trickle_.count() > 0) return writeSlowly(s, answer);
         s->write(answer);
         s->disconnectFromHost();
     }
 
+    void writeSlowly(QTcpSocket* s, const QByteArray& answer) {
+        auto* timer = new QTimer(s);  // ends with the connection
+        QObject::connect(timer, &QTimer::timeout, s,
+                         [s, timer, answer, at = qsizetype(0)]() mutable {
+                             if (at < answer.size()) {
+                                 s->write(answer.mid(at++, 1));
+                             } else {
+                                 timer->stop();
+                                 s->disconnectFromHost();
+                             }
+                         });
+        timer->start(trickle_);
+    }
+
     Answer answer_;
+    std::chrono::milliseconds trickle_{0};
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> pending_;
     std::vector<Request> asked_;

@@ -4,6 +4,7 @@
 
 #include <QUuid>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/keyring/Keyring.h"
@@ -67,6 +68,26 @@ TEST(SyncPassword, TheFileGivesItsFirstLineWithoutTheLineEnd) {
     const Result<QString> missing = readPasswordFile(QStringLiteral("/nonexistent/pw"));
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(missing.error().find("/nonexistent/pw"), std::string::npos);
+}
+
+TEST(SyncPassword, AFileOthersCanReadIsWarnedOfAndStillRead) {
+    TempFolder folder;
+    const QString file = write(folder, "s3cret\n");
+    const struct {
+        unsigned mode;
+        bool warned;
+    } cases[] = {{0600, false}, {0400, false}, {0640, true}, {0604, true}, {0644, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::filesystem::permissions(file.toStdString(), std::filesystem::perms(c.mode));
+        const QString warning = passwordFileWarning(file);
+        EXPECT_EQ(!warning.isEmpty(), c.warned) << warning.toStdString();
+        if (c.warned) {
+            EXPECT_TRUE(warning.contains(file + QStringLiteral(" is readable by others")));
+        }
+        EXPECT_EQ(got(readPasswordFile(file)), "s3cret");
+    }
+    EXPECT_TRUE(passwordFileWarning(QStringLiteral("/nonexistent/pw")).isEmpty());
 }
 
 TEST(SyncPassword, TheFileComesFirstThenTheEnvironmentThenTheKeyring) {

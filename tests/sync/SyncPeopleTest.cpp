@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <set>
@@ -17,6 +19,7 @@
 #include "platform/dav/DavBodies.h"
 #include "platform/dav/DavMultistatus.h"
 #include "platform/settings/SettingsStore.h"
+#include "support/CannedHttpServer.h"
 #include "support/DavServer.h"
 #include "sync/SyncPeople.h"
 
@@ -365,11 +368,30 @@ TEST_P(SyncPeople, TheCommandLineSavesTheAccountPrintsItsSummaryAndTellsFailures
         withCalendar.out.contains(QStringLiteral("calendar: 2 added, 0 changed, 0 deleted\n")))
         << withCalendar.out.toStdString();
 
+    // A password file others can read is warned of, as ssh does with a key, and used all the
+    // same.
+    {
+        const std::filesystem::path file = store_.folder.path() / "shared-password";
+        std::ofstream(file) << server_->password().toStdString() << "\n";
+        std::filesystem::permissions(file, std::filesystem::perms(0644));
+        SyncCommand shared(store_.folder.path(), QStringLiteral("not this one"));
+        EXPECT_EQ(
+            shared.run({QStringLiteral("--password-file"), QString::fromStdString(file.string())}),
+            0)
+            << shared.err.toStdString();
+        EXPECT_TRUE(shared.err.contains(QStringLiteral("is readable by others")))
+            << shared.err.toStdString();
+    }
+
     const struct {
         QStringList arguments;
         int code;
         const char* says;
     } failures[] = {
+        {{QStringLiteral("https://a:pw@dav.example.org/"), QStringLiteral("--user"),
+          QStringLiteral("a")},
+         1,
+         "password inside"},
         {{QStringLiteral("http://192.0.2.1/dav/"), QStringLiteral("--user"), QStringLiteral("a")},
          1,
          "plain http"},
@@ -448,6 +470,67 @@ std::string serverNameOf(const ::testing::TestParamInfo<DavServerKind>& server) 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncPeople,
                          ::testing::Values(DavServerKind::Radicale, DavServerKind::Xandikos),
                          serverNameOf);
+
+}  // namespace
+}  // namespace ntx
+
+namespace ntx {
+namespace {
+
+// A book whose server names members outside it (another folder, another host): the sync
+// takes the card inside, tells of the others in its notices and never touches them.
+TEST(SyncPeopleHostileBook, MembersOutsideTheBookAreIgnoredAndTold) {
+    using test::CannedHttpServer;
+    const auto response = [](const QByteArray& href, const QByteArray& prop) {
+        return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop>" + prop +
+               "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+    };
+    const auto multistatus = [](const QByteArray& responses) {
+        return CannedHttpServer::answer(207, "application/xml; charset=utf-8",
+                                        "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+                                        "xmlns:c=\"urn:ietf:params:xml:ns:carddav\">" +
+                                            responses + "</d:multistatus>");
+    };
+    const QByteArray outside[] = {"/secret/x.vcf", "http://127.0.0.2:9/book/e.vcf"};
+    CannedHttpServer server([&](const CannedHttpServer::Request& r) {
+        const QByteArray etag = "<d:getetag>\"1\"</d:getetag><d:resourcetype/>";
+        if (r.method == "PROPFIND" && r.header("Depth") == "0")
+            return multistatus(response(
+                "/book/", "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>"));
+        if (r.method == "PROPFIND")
+            return multistatus(response("/book/a.vcf", etag) + response(outside[0], etag) +
+                               response(outside[1], etag));
+        if (r.method == "REPORT") {
+            QByteArray cards;
+            for (const QByteArray& href : {QByteArray("/book/a.vcf"), outside[0], outside[1]})
+                cards += response(
+                    href, etag + "<c:address-data>" +
+                              card(QString::fromLatin1(href), "FN:Anna\r\nN:A;Anna;;;\r\n") +
+                              "</c:address-data>");
+            return multistatus(cards);
+        }
+        return CannedHttpServer::answer(403, "text/plain", "no");
+    });
+    test::StoreFixture store;
+    DavHttp http(server.root(), QStringLiteral("anna"), QStringLiteral("secret"));
+    const SyncSummary s =
+        syncPeople(store.people(), http, server.root().resolved(QUrl(QStringLiteral("/book/"))),
+                   test::today());
+    ASSERT_TRUE(s.outcome.ok()) << s.outcome.error();
+    EXPECT_EQ(s.here.added, 1);
+    ASSERT_EQ(s.notices.size(), 2) << s.notices.join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(
+            s.notices[i].contains(QString::fromLatin1(outside[i]).section(QLatin1Char('/'), -2)))
+            << s.notices[i].toStdString();
+        EXPECT_TRUE(s.notices[i].contains(QStringLiteral("outside the address book")));
+    }
+    for (const CannedHttpServer::Request& r : server.asked()) {
+        EXPECT_TRUE(r.path.startsWith("/book/"))
+            << r.method.constData() << " " << r.path.constData();
+        EXPECT_FALSE(r.body.contains("secret")) << r.method.constData();
+    }
+}
 
 }  // namespace
 }  // namespace ntx

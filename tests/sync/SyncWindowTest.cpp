@@ -154,22 +154,35 @@ TEST(SyncWindow, OkSavesAnUnchangedAccountWithoutATest) {
 }
 
 // The password goes with every request: an address it would cross a network unencrypted to
-// is refused before anything is saved or sent.
+// is refused before anything is saved or sent, and so is an address with a password inside
+// it (saved, shown and logged as addresses are).
 TEST(SyncWindow, RefusesAnAddressThePasswordWouldCrossTheNetworkInTheClearTo) {
-    SyncWindowFixture f;
-    ASSERT_NE(f.open(), nullptr);
-    f.type("LOC:SYNCURL", "http://dav.example.org/");
-    f.type("LOC:SYNCUSER", "anna");
-    f.type("LOC:SYNCPASSWORD", "pass");
-    for (const char* button : {"OK", "TESTCONNECTION", "SYNCNOW"}) {
-        f.ui.messages.shown.clear();
-        f.click(button);
-        ASSERT_EQ(f.ui.messages.shown.size(), 1u) << button;
-        EXPECT_EQ(f.ui.messages.shown[0].icon, MessageIcon::Exclamation);
+    const struct {
+        const char* url;
+        const char* says;
+    } cases[] = {
+        {"http://dav.example.org/", "unencrypted"},
+        {"https://anna:pass@dav.example.org/", "password inside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        SyncWindowFixture f;
+        ASSERT_NE(f.open(), nullptr);
+        f.type("LOC:SYNCURL", c.url);
+        f.type("LOC:SYNCUSER", "anna");
+        f.type("LOC:SYNCPASSWORD", "pass");
+        for (const char* button : {"OK", "TESTCONNECTION", "SYNCNOW"}) {
+            f.ui.messages.shown.clear();
+            f.click(button);
+            ASSERT_EQ(f.ui.messages.shown.size(), 1u) << button;
+            EXPECT_EQ(f.ui.messages.shown[0].icon, MessageIcon::Exclamation);
+            EXPECT_NE(f.ui.messages.shown[0].text.find(c.says), std::string::npos)
+                << f.ui.messages.shown[0].text;
+        }
+        EXPECT_TRUE(f.window->isVisible());
+        EXPECT_EQ(f.settings.fetchValue("Sync", "URL"), std::nullopt);
+        EXPECT_TRUE(f.kept.empty());
     }
-    EXPECT_TRUE(f.window->isVisible());
-    EXPECT_EQ(f.settings.fetchValue("Sync", "URL"), std::nullopt);
-    EXPECT_TRUE(f.kept.empty());
 }
 
 // An address book at /book/ that answers anna with the password "secret" only.

@@ -3,6 +3,7 @@
 #include "platform/dav/DavBodies.h"
 #include "platform/dav/DavMultistatus.h"
 #include "platform/dav/DavNames.h"
+#include "platform/dav/DavTrust.h"
 
 namespace ntx {
 namespace {
@@ -64,6 +65,8 @@ DavResult<QString> CardDavCollection::changesPart(const QString& token, Collecti
     for (const DavResource& r : found->resources) {
         if (dav::noSlash(davPath(r.url)) == self) {
             more = more || r.status == 507;  // the answer was cut: ask again from its token
+        } else if (!cards_.admits(r.url)) {
+            continue;
         } else if (isGoneStatus(r.status)) {
             changes.removed << davPath(r.url);
         } else if (r.has(dav::kGetEtag) && !r.isCollection()) {
@@ -91,7 +94,10 @@ DavResult<CollectionChanges> CardDavCollection::changesSince(const QString& toke
     return changes;
 }
 
-DavResult<std::vector<CardText>> CardDavCollection::fetch(const QStringList& paths) {
+DavResult<std::vector<CardText>> CardDavCollection::fetch(const QStringList& asked) {
+    QStringList paths;  // a card is never read from outside the book
+    for (const QString& p : asked)
+        if (insideCollection(url_, at(p))) paths << p;
     std::vector<CardText> cards;
     for (qsizetype i = 0; i < paths.size(); i += kCardsPerFetch) {
         DavResult<DavReply> reply = http_.send({"REPORT",
@@ -106,7 +112,7 @@ DavResult<std::vector<CardText>> CardDavCollection::fetch(const QStringList& pat
         DavResult<DavMultistatus> found = readMultistatus(reply->body, url_);
         if (!found) return found.failure();
         for (const DavResource& r : found->resources)
-            if (!isGoneStatus(r.status) && r.has(dav::kAddressData))
+            if (!isGoneStatus(r.status) && r.has(dav::kAddressData) && cards_.admits(r.url))
                 cards.push_back({davPath(r.url), r.text(dav::kGetEtag).trimmed().toUtf8(),
                                  r.text(dav::kAddressData).toUtf8()});
     }

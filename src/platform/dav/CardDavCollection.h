@@ -4,7 +4,8 @@
 // (addressbook-multiget), and writing and deleting one card only when it is still the
 // version the caller last saw.
 //
-// Cards are named by their path on the server, decoded (davPath()).
+// Cards are named by their path on the server, decoded (davPath()); an address outside the
+// book in the server's answers is ignored, and no request goes there (DavCollection.h).
 
 #include <QByteArray>
 #include <QString>
@@ -53,7 +54,8 @@ class CardDavCollection {
     // list() with what it knows.
     DavResult<CollectionChanges> changesSince(const QString& token);
 
-    // The cards at `paths`, asked for in batches; a card that went meanwhile is left out.
+    // The cards at `paths`, asked for in batches; a card that went meanwhile, or a path
+    // outside the book, is left out.
     DavResult<std::vector<CardText>> fetch(const QStringList& paths);
 
     // Writes a card. With an empty `etag` it is new: refused (PreconditionFailed) when a
@@ -66,6 +68,10 @@ class CardDavCollection {
 
     // The path for a new card named after `uid` (unsafe characters replaced).
     [[nodiscard]] QString pathForNew(const QString& uid) const;
+
+    // The addresses the server's answers named outside the address book, ignored (listings,
+    // changes and fetched cards alike).
+    [[nodiscard]] const QStringList& outside() const { return cards_.outside(); }
 
   private:
     [[nodiscard]] QUrl at(const QString& path) const;

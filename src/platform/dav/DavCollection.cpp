@@ -4,6 +4,7 @@
 #include "platform/dav/DavLookup.h"
 #include "platform/dav/DavMultistatus.h"
 #include "platform/dav/DavNames.h"
+#include "platform/dav/DavTrust.h"
 
 namespace ntx {
 namespace {
@@ -21,6 +22,21 @@ QUrl DavCollection::at(const QString& path) const {
     QUrl u = url_;
     u.setPath(path, QUrl::DecodedMode);
     return u;
+}
+
+bool DavCollection::admits(const QUrl& url) {
+    if (insideCollection(url_, url)) return true;
+    const QString shown = url.toString(QUrl::RemoveUserInfo);
+    if (!outside_.contains(shown)) outside_ << shown;
+    return false;
+}
+
+// Refuses a request for a path that is not a member's, whatever gave it.
+DavStatus DavCollection::checkInside(const QString& path) const {
+    if (insideCollection(url_, at(path))) return {};
+    return DavError{
+        DavProblem::Refused,
+        QStringLiteral("%1 is not inside %2: it is left alone.").arg(path, kind_.collection)};
 }
 
 QString DavCollection::pathForNew(const QString& uid) const {
@@ -50,7 +66,8 @@ DavResult<std::vector<DavMember>> DavCollection::list() {
     std::vector<DavMember> members;
     const QString self = dav::noSlash(davPath(url_));
     for (const DavResource& r : found->resources) {
-        if (dav::noSlash(davPath(r.url)) == self || r.isCollection() || !r.has(dav::kGetEtag))
+        if (dav::noSlash(davPath(r.url)) == self || r.isCollection() || !r.has(dav::kGetEtag) ||
+            !admits(r.url))
             continue;
         members.push_back({davPath(r.url), r.text(dav::kGetEtag).trimmed().toUtf8()});
     }
@@ -58,6 +75,7 @@ DavResult<std::vector<DavMember>> DavCollection::list() {
 }
 
 DavResult<DavMemberText> DavCollection::get(const QString& path) {
+    if (DavStatus inside = checkInside(path); !inside) return inside.failure();
     DavResult<DavReply> reply = http_.send({"GET", at(path), {}, {}, {}, {}, false});
     if (!reply) return reply.failure();
     if (reply->status != 200)
@@ -66,6 +84,7 @@ DavResult<DavMemberText> DavCollection::get(const QString& path) {
 }
 
 DavResult<QByteArray> DavCollection::etagOf(const QString& path) {
+    if (DavStatus inside = checkInside(path); !inside) return inside.failure();
     DavResult<DavReply> read = http_.send(
         {"PROPFIND", at(path), dav::propfindBody({dav::kGetEtag}), dav::kXmlType, "0", {}, false});
     if (!read) return read.failure();
@@ -82,6 +101,7 @@ DavResult<QByteArray> DavCollection::etagOf(const QString& path) {
 
 DavResult<QByteArray> DavCollection::put(const QString& path, const QByteArray& body,
                                          const QByteArray& etag) {
+    if (DavStatus inside = checkInside(path); !inside) return inside.failure();
     DavResult<DavReply> reply =
         http_.send({"PUT", at(path), body, kind_.contentType, {}, etag, etag.isEmpty()});
     if (!reply) return reply.failure();
@@ -93,6 +113,7 @@ DavResult<QByteArray> DavCollection::put(const QString& path, const QByteArray& 
 }
 
 DavStatus DavCollection::remove(const QString& path, const QByteArray& etag) {
+    if (DavStatus inside = checkInside(path); !inside) return inside;
     DavResult<DavReply> reply = http_.send({"DELETE", at(path), {}, {}, {}, etag, false});
     if (!reply) return reply.failure();
     if (isSuccess(reply->status) || isGoneStatus(reply->status)) return {};

@@ -3,10 +3,15 @@
 // events of a calendar): what is there and at which version (etag), one member read, and
 // writing and deleting one member only when it is still the version the caller last saw.
 //
-// Members are named by their path on the server, decoded (davPath()).
+// Members are named by their path on the server, decoded (davPath()). Only members directly
+// inside the collection are listed or touched (insideCollection(), DavTrust.h): an address a
+// server's answer names elsewhere (another host, another collection, a path with "..") is
+// ignored and kept in outside(), and a request for a path outside is refused without being
+// sent.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <vector>
 
@@ -64,10 +69,20 @@ class DavCollection {
     // The address of the member at `path`.
     [[nodiscard]] QUrl at(const QString& path) const;
 
+    // Whether `url`, named in the server's answer, is a member; when it is not, it joins
+    // outside().
+    [[nodiscard]] bool admits(const QUrl& url);
+
+    // The addresses the server's answers named outside the collection, each once, in order.
+    [[nodiscard]] const QStringList& outside() const { return outside_; }
+
   private:
     DavHttp& http_;
     QUrl url_;
     DavMemberKind kind_;
+    QStringList outside_;
+
+    [[nodiscard]] DavStatus checkInside(const QString& path) const;
 };
 
 // A status inside a multistatus that says the resource is not there (any more).

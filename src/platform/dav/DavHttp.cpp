@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include "platform/dav/DavTrust.h"
 #include "platform/dav/DavUrlPolicy.h"
 
 namespace ntx {
@@ -42,14 +43,17 @@ DavError transportError(const QNetworkReply& reply, const QUrl& url) {
     }
 }
 
+// The request for `r`; without an Authorization header when `authorization` is empty.
 QNetworkRequest networkRequest(const DavRequest& r, const QByteArray& authorization,
                                std::chrono::milliseconds timeout) {
-    QNetworkRequest q(r.url);
+    QUrl url = r.url;
+    url.setUserInfo({});  // the password goes in the header, and only where it is trusted
+    QNetworkRequest q(url);
     q.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     q.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     q.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     q.setTransferTimeout(static_cast<int>(timeout.count()));
-    q.setRawHeader("Authorization", authorization);
+    if (!authorization.isEmpty()) q.setRawHeader("Authorization", authorization);
     q.setRawHeader("User-Agent", "Natalix");
     if (!r.contentType.isEmpty()) q.setRawHeader("Content-Type", r.contentType);
     if (!r.depth.isEmpty()) q.setRawHeader("Depth", r.depth);
@@ -63,6 +67,14 @@ bool isRedirection(int status) {
 }
 
 }  // namespace
+
+DavHttp::DavHttp(const QUrl& account, const QString& user, const QString& password)
+    : DavHttp(account, user, password, Options{}) {}
+
+DavHttp::DavHttp(const QUrl& account, const QString& user, const QString& password, Options options)
+    : DavHttp(user, password, options) {
+    account_ = account;
+}
 
 DavHttp::DavHttp(const QString& user, const QString& password)
     : DavHttp(user, password, Options{}) {}
@@ -79,9 +91,12 @@ DavHttp::~DavHttp() = default;
 DavResult<DavReply> DavHttp::send(const DavRequest& request) {
     if (DavStatus allowed = checkDavUrl(request.url); !allowed) return allowed.failure();
     if (cancelled_) return DavError{DavProblem::Cancelled, QStringLiteral("Cancelled.")};
+    if (account_.isEmpty()) account_ = request.url;
+    const bool trusted = sameSite(account_, request.url);
     ++sent_[request.method];
     std::unique_ptr<QNetworkReply> reply(network_->sendCustomRequest(
-        networkRequest(request, authorization_, options_.timeout), request.method, request.body));
+        networkRequest(request, trusted ? authorization_ : QByteArray(), options_.timeout),
+        request.method, request.body));
 
     QEventLoop loop;
     bool tooLarge = false;
@@ -97,17 +112,34 @@ DavResult<DavReply> DavHttp::send(const DavRequest& request) {
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (cancelled_) reply->abort();
     });
+    // The idle timeout restarts with every byte; a server trickling its answer meets this.
+    bool late = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        late = true;
+        reply->abort();
+    });
     poll.start(kCancelPoll);
+    deadline.start(options_.deadline);
     if (!reply->isFinished()) loop.exec();
     poll.stop();
+    deadline.stop();
 
     if (cancelled_) return DavError{DavProblem::Cancelled, QStringLiteral("Cancelled.")};
     if (tooLarge)
         return DavError{DavProblem::BadAnswer,
                         QStringLiteral("%1 sent a larger answer than a birthday book can take.")
                             .arg(shown(request.url))};
+    if (late)
+        return DavError{DavProblem::TimedOut,
+                        QStringLiteral("%1 took longer than %2 seconds to answer.")
+                            .arg(shown(request.url))
+                            .arg(std::chrono::duration<double>(options_.deadline).count())};
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) return transportError(*reply, request.url);
+    if (!trusted && status.toInt() == 401)
+        return DavError{DavProblem::Refused, untrustedHostMessage(request.url)};
 
     DavReply out;
     out.url = request.url;

@@ -1,16 +1,20 @@
 #pragma once
 // HTTP for WebDAV, one request at a time and synchronously: send() runs a local event loop
-// until the answer is in, the server stopped answering for the timeout, or cancel() was
-// called. It is meant for a worker thread (or a program without a window): the object, its
-// network manager and every call belong to the thread that created it; only cancel() may be
-// called from another thread.
+// until the answer is in, the server stopped answering for the timeout, the request took
+// longer than its deadline, or cancel() was called. It is meant for a worker thread (or a program
+// without a window): the object, its network manager and every call belong to the thread that
+// created it; only cancel() may be called from another thread.
 //
-// Every request carries the user name and password (Basic authentication), so every address
-// is first checked by the URL policy (DavUrlPolicy.h): nothing goes out over plain http to
-// another computer. An https server's certificate is checked against the system's.
+// A request carries the user name and password (Basic authentication) only to the account's
+// own server (sameSite(), DavTrust.h); one that a redirection or a server's answer sends
+// elsewhere goes without them, and when that host asks for them (401) the request fails with
+// a Refused error naming the address to enter to trust it. Every address is first checked by
+// the URL policy (DavUrlPolicy.h): nothing goes out over plain http to another computer. An
+// https server's certificate is checked against the system's.
 //
 // send() fails only when no HTTP answer came (unreachable, timed out, certificate, refused
-// address, cancelled, an answer larger than allowed); any HTTP status is a reply, and
+// address, cancelled, an answer larger than allowed) or another host asked for the password;
+// any other HTTP status is a reply, and
 // replyError() turns a status the caller did not expect into an error.
 
 #include <QByteArray>
@@ -50,9 +54,15 @@ class DavHttp {
   public:
     struct Options {
         std::chrono::milliseconds timeout{30000};    // without a byte from the server
+        std::chrono::milliseconds deadline{300000};  // for a whole request, however it trickles
         qint64 maxReplyBytes = 256LL * 1024 * 1024;  // a larger answer is refused
     };
 
+    // For the account whose address the user entered as `account`: its origin (and the hosts
+    // sameSite() trusts with it) receive the user name and password.
+    DavHttp(const QUrl& account, const QString& user, const QString& password);
+    DavHttp(const QUrl& account, const QString& user, const QString& password, Options options);
+    // The same for the account at the first address asked (for tests and one-off requests).
     DavHttp(const QString& user, const QString& password);
     DavHttp(const QString& user, const QString& password, Options options);
     ~DavHttp();
@@ -73,6 +83,7 @@ class DavHttp {
 
   private:
     std::unique_ptr<QNetworkAccessManager> network_;
+    QUrl account_;
     QByteArray authorization_;
     Options options_;
     std::atomic<bool> cancelled_ = false;

@@ -15,6 +15,11 @@ DavStatus checkDavUrl(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty())
         return DavError{DavProblem::Refused,
                         QStringLiteral("\"%1\" is not a server address.").arg(shown)};
+    if (!url.password().isEmpty())
+        return DavError{DavProblem::Refused,
+                        QStringLiteral("The address %1 has a password inside it: enter the address "
+                                       "without it and give the password on its own.")
+                            .arg(shown)};
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https")) return {};
     if (scheme == QLatin1String("http")) {

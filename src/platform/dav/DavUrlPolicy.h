@@ -15,7 +15,9 @@ namespace ntx {
 [[nodiscard]] bool isLoopbackAddress(const QString& host);
 
 // Ok for an https address, or an http one to a loopback address; otherwise a Refused error
-// whose message says why.
+// whose message says why. An address with a password inside it (https://user:pw@host/) is
+// refused too: the password belongs in its own field or file, not in an address that is
+// saved, shown and logged.
 [[nodiscard]] DavStatus checkDavUrl(const QUrl& url);
 
 }  // namespace ntx

@@ -6,8 +6,9 @@
 
 namespace ntx {
 
-DavWorker::DavWorker(QString user, QString password, Job job, QObject* parent)
+DavWorker::DavWorker(QUrl account, QString user, QString password, Job job, QObject* parent)
     : QObject(parent),
+      account_(std::move(account)),
       user_(std::move(user)),
       password_(std::move(password)),
       job_(std::move(job)) {
@@ -33,7 +34,7 @@ void DavWorker::cancel() {
 }
 
 void DavWorker::work() {
-    DavHttp http(user_, password_);
+    DavHttp http(account_, user_, password_);
     {
         const std::lock_guard<std::mutex> hold(lock_);
         if (cancelled_) http.cancel();

@@ -1,12 +1,13 @@
 #pragma once
 // A piece of network work on a thread of its own, so that the windows stay in use while it
 // waits on a server: the job runs with a request object made on that thread for the account's
-// user name and password; cancel() ends the request under way (and every later one);
-// finished() follows on the thread that owns the worker once the job has returned.
-// Destroying the worker cancels the job and waits for its thread.
+// address, user name and password (DavHttp gives the password only to that server); cancel() ends
+// the request under way (and every later one); finished() follows on the thread that owns the
+// worker once the job has returned. Destroying the worker cancels the job and waits for its thread.
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <mutex>
 
@@ -19,7 +20,7 @@ class DavWorker : public QObject {
   public:
     using Job = std::function<void(DavHttp&)>;
 
-    DavWorker(QString user, QString password, Job job, QObject* parent = nullptr);
+    DavWorker(QUrl account, QString user, QString password, Job job, QObject* parent = nullptr);
     ~DavWorker() override;
     DavWorker(const DavWorker&) = delete;
     DavWorker& operator=(const DavWorker&) = delete;
@@ -34,6 +35,7 @@ class DavWorker : public QObject {
   private:
     void work();
 
+    QUrl account_;
     QString user_;
     QString password_;
     Job job_;

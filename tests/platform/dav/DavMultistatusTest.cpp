@@ -129,6 +129,9 @@ TEST(DavUrlPolicy, PlainHttpOnlyToThisComputer) {
         {"https://dav.example.org/", true},
         {"https://192.0.2.7:8443/dav/", true},
         {"http://127.0.0.1:5232/", true},
+        {"https://anna@dav.example.org/", true},
+        {"https://anna:secret@dav.example.org/", false},  // a password inside the address
+        {"http://anna:secret@127.0.0.1:5232/", false},
         {"http://127.54.3.2/", true},
         {"http://[::1]:8080/", true},
         {"HTTP://127.0.0.1/", true},
@@ -153,6 +156,10 @@ TEST(DavUrlPolicy, PlainHttpOnlyToThisComputer) {
     const DavStatus plain = checkDavUrl(QUrl(QStringLiteral("http://dav.example.org/")));
     EXPECT_TRUE(plain.failure().message().contains(QStringLiteral("unencrypted")));
     EXPECT_TRUE(plain.failure().message().contains(QStringLiteral("https")));
+    const DavStatus withPassword =
+        checkDavUrl(QUrl(QStringLiteral("https://anna:secret@dav.example.org/")));
+    EXPECT_TRUE(withPassword.failure().message().contains(QStringLiteral("password inside")));
+    EXPECT_FALSE(withPassword.failure().message().contains(QStringLiteral("secret")));
 }
 
 }  // namespace
