@@ -207,10 +207,10 @@ void BrowseUpcomingBirthdays::openPerson() {
     app_.shared.newBirthday = false;
     thread_.requestCode = ChangeRecord;
     caller_.block();
-    const bool started = app_.procedures.start(kPersonForm, {this, &thread_, [this] {
-                                                                 caller_.release();
-                                                                 reload();
-                                                             }});
+    const bool started = app_.procedures.start(kPersonFormProcedure, {this, &thread_, [this] {
+                                                                          caller_.release();
+                                                                          reload();
+                                                                      }});
     if (!started) caller_.release();
 }
 

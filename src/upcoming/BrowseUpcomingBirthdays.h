@@ -29,9 +29,6 @@ class BrowseUpcomingBirthdays : public QWidget {
   public:
     // The procedure's name: its settings section, its help and error-manager name.
     static constexpr const char* kProcedure = "BrowseUpcomingBirthdays";
-    // The person form, opened through the procedure table on the window's own thread with
-    // the person in the thread's Birthday record buffer.
-    static constexpr const char* kPersonForm = kPersonFormProcedure;
     // The search for people, which "&Find..." starts (and Ctrl+F, the frame's Browse menu).
     static constexpr const char* kFind = "Win_FindPeople";
 
